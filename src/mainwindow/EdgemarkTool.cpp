@@ -1,0 +1,127 @@
+#include "mainwindow/EdgemarkTool.h"
+
+#include "slices/SliceList.h"
+#include "widgets/Canvas.h"
+#include "widgets/CustomcButtonX.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace edgemark {
+
+namespace {
+constexpr int kDesignWidth = 900;
+constexpr int kDesignHeight = 720;
+
+QFont systemFont(int pixelSize)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QLineEdit *makeField(QWidget *parent, const QRect &geometry, const QString &text)
+{
+    auto *field = new QLineEdit(text, parent);
+    field->setGeometry(geometry);
+    field->setFrame(false);
+    field->setMaxLength(std::numeric_limits<int>::max());
+    field->setFont(systemFont(15));
+    field->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: black; border: none; }"));
+    return field;
+}
+
+QLabel *makeInfoLabel(QWidget *parent, const QRect &geometry, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(systemFont(13));
+    label->setStyleSheet(QStringLiteral("QLabel { color: rgb(126,126,126); }"));
+    return label;
+}
+} // namespace
+
+EdgemarkTool::EdgemarkTool(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Edgemark for Resolume V1.01"));
+    m_content = new QWidget(this);
+    m_content->setAutoFillBackground(true);
+    QPalette palette = m_content->palette();
+    palette.setColor(QPalette::Window, QColor(16, 16, 16));
+    m_content->setPalette(palette);
+    setCentralWidget(m_content);
+    buildControls();
+    resize(kDesignWidth, kDesignHeight);
+}
+
+EdgemarkTool::~EdgemarkTool() = default;
+
+void EdgemarkTool::buildControls()
+{
+    QWidget *parent = m_content;
+
+    m_XMLList = new SliceList(parent);
+    m_XMLList->setGeometry(12, 56, 170, 497);
+
+    m_canvasPreview = new Canvas(parent);
+    m_canvasPreview->setGeometry(197, 62, 684, 485);
+
+    m_guiTextTargetFile = makeField(parent, QRect(296, 639, 205, 22), QStringLiteral("outline.png"));
+    m_guiTextCompWIdth = makeField(parent, QRect(302, 607, 100, 22), QStringLiteral("0"));
+    m_guiTextCompHeight = makeField(parent, QRect(517, 607, 100, 22), QStringLiteral("0"));
+
+    m_GuiLabelBottomInfo = makeInfoLabel(parent, QRect(11, 685, 378, 28), QStringLiteral("UNLOADED"));
+    m_GuiLabelBottomInfoRight = makeInfoLabel(parent, QRect(371, 685, 485, 28), QString());
+    m_GuiLabelBottomInfoRight->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    m_GuiLabelFileExists = new QLabel(parent);
+    m_GuiLabelFileExists->setGeometry(868, 683, 27, 31);
+    m_GuiLabelFileExists->setTextFormat(Qt::PlainText);
+    m_GuiLabelFileExists->setText(QString(QChar(0xF0FC)));
+    m_GuiLabelFileExists->setVisible(false);
+
+    m_btnShow = new CustomcButtonX(parent);
+    m_btnShow->setGeometry(642, 632, 69, 33);
+    m_btnShow->setCaption(QStringLiteral("LOCATE"));
+    m_btnShow->setVisible(false);
+
+    m_btnQuit = new CustomcButtonX(parent);
+    m_btnQuit->setGeometry(720, 632, 80, 33);
+    m_btnQuit->setCaption(QStringLiteral("IMPORT"));
+
+    m_btnExport = new CustomcButtonX(parent);
+    m_btnExport->setGeometry(810, 600, 80, 65);
+    m_btnExport->setCaption(QStringLiteral("EXPORT"));
+
+    for (CustomcButtonX *button : {m_btnShow, m_btnQuit, m_btnExport}) {
+        button->MouseDown = [](qint64, qint64) { return true; };
+        button->update();
+    }
+    m_btnExport->MouseUp = [this](qint64 x, qint64 y) { btnExport_MouseUp(m_btnExport, x, y); };
+    m_btnQuit->MouseUp = [this](qint64 x, qint64 y) { btnQuit_MouseUp(m_btnQuit, x, y); };
+    m_btnShow->MouseUp = [this](qint64 x, qint64 y) { btnShow_MouseUp(m_btnShow, x, y); };
+
+    m_Timer1 = new QTimer(this);
+    m_Timer1->setInterval(500);
+    m_Timer1->setSingleShot(false);
+    connect(m_Timer1, &QTimer::timeout, this, [this] { Timer1_Action(m_Timer1); });
+
+    m_Timer2 = new QTimer(this);
+    m_Timer2->setInterval(4000);
+    m_Timer2->setSingleShot(true);
+    connect(m_Timer2, &QTimer::timeout, this, [this] { Timer2_Action(m_Timer2); });
+}
+
+void EdgemarkTool::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+}
+
+void EdgemarkTool::btnExport_MouseUp(CustomcButtonX *, qint64, qint64)
+{
+    cmdSavePIC();
+}
+
+} // namespace edgemark

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace edgemark {
+
+class Canvas;
+class CustomcButtonX;
+class SliceList;
+class XmlDocument;
+
+// The main window. Its properties are the whole state of the program; the watcher, the
+// slice outlines and the window's own handlers read and write them directly.
+class EdgemarkTool : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit EdgemarkTool(QWidget *parent = nullptr);
+    ~EdgemarkTool() override;
+
+    // --- state ---
+    QString strPresetName;
+    QString strPresetTime;
+    QString strConfigTime;
+    QString strLastCompName;
+    QString strCompTime;
+    qint64 intWidth = 0;
+    qint64 intHeight = 0;
+    qint64 intLineWidth = 10;
+    qint64 intEnableFill = 0;
+    QString strArenaVer = QStringLiteral("Arena 6");
+    std::optional<QString> customFile;   // file the user imported
+    std::optional<QString> exportedFile; // target file of the latest successful export
+    bool booleanPreventUpdate = false;
+
+    // --- controls ---
+    SliceList *XMLList() const { return m_XMLList; }
+    Canvas *canvasPreview() const { return m_canvasPreview; }
+    QLineEdit *guiTextTargetFile() const { return m_guiTextTargetFile; }
+    QLineEdit *guiTextCompWIdth() const { return m_guiTextCompWIdth; }
+    QLineEdit *guiTextCompHeight() const { return m_guiTextCompHeight; }
+    QLabel *GuiLabelBottomInfo() const { return m_GuiLabelBottomInfo; }
+    QLabel *GuiLabelBottomInfoRight() const { return m_GuiLabelBottomInfoRight; }
+    QLabel *GuiLabelFileExists() const { return m_GuiLabelFileExists; }
+    CustomcButtonX *btnShow() const { return m_btnShow; }
+    CustomcButtonX *btnQuit() const { return m_btnQuit; }
+    CustomcButtonX *btnExport() const { return m_btnExport; }
+    QTimer *Timer1() const { return m_Timer1; }
+    QTimer *Timer2() const { return m_Timer2; }
+
+    // --- slice outlines ---
+    virtual void cmdDrawSlices();
+    virtual QImage ScaleImage(const QImage &picture, qint64 width, qint64 height);
+    virtual void cmdSavePIC();
+    void LoadXml(const XmlDocument *doc);
+    void Timer2_Action(QTimer *sender);
+
+    // --- watcher ---
+    void Timer1_Action(QTimer *sender);
+
+    // --- button handlers ---
+    void btnExport_MouseUp(CustomcButtonX *sender, qint64 x, qint64 y);
+    void btnQuit_MouseUp(CustomcButtonX *sender, qint64 x, qint64 y);
+    void btnShow_MouseUp(CustomcButtonX *sender, qint64 x, qint64 y);
+
+    // The content area keeps the design size; the menu bar sits above it.
+    QWidget *content() const { return m_content; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildControls();
+
+    QWidget *m_content = nullptr;
+    SliceList *m_XMLList = nullptr;
+    Canvas *m_canvasPreview = nullptr;
+    QLineEdit *m_guiTextTargetFile = nullptr;
+    QLineEdit *m_guiTextCompWIdth = nullptr;
+    QLineEdit *m_guiTextCompHeight = nullptr;
+    QLabel *m_GuiLabelBottomInfo = nullptr;
+    QLabel *m_GuiLabelBottomInfoRight = nullptr;
+    QLabel *m_GuiLabelFileExists = nullptr;
+    CustomcButtonX *m_btnShow = nullptr;
+    CustomcButtonX *m_btnQuit = nullptr;
+    CustomcButtonX *m_btnExport = nullptr;
+    QTimer *m_Timer1 = nullptr;
+    QTimer *m_Timer2 = nullptr;
+};
+
+} // namespace edgemark

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace edgemark {
+
+// A folder's child by name, with aliases followed. The entry of exactly that name wins;
+// otherwise an entry whose name matches ignoring ASCII letter case (Arena runs on file
+// systems that ignore case and writes "config.xml"). Symbolic links are resolved.
+// When no entry matches, the path the child would have. Empty ("no item") when the folder
+// is empty or the name is not a single file name (empty, ".", "..", or holding "/").
+QString childByName(const QString &folder, const QString &name);
+
+bool fileExists(const QString &path);
+bool isFolder(const QString &path);
+// The file's modification time to the whole second as "yyyy-MM-dd HH:mm:ss" (local time);
+// empty for no item.
+QString modificationStamp(const QString &path);
+// The folder that holds the item.
+QString parentFolder(const QString &path);
+QString fileName(const QString &path);
+// Whole-file reads; false when the file cannot be read.
+bool readWholeFile(const QString &path, QByteArray &bytes);
+bool readWholeTextFile(const QString &path, QString &text);
+// Creates the folder; an existing folder is no error. False when it cannot be made.
+bool createFolder(const QString &path);
+
+} // namespace edgemark
