@@ -92,6 +92,10 @@ private:
     CustomcButtonX *m_btnExport = nullptr;
     QTimer *m_Timer1 = nullptr;
     QTimer *m_Timer2 = nullptr;
+
+    // Watcher (src/watcher/): the error report of the latest failed tick, written once until
+    // a tick ends normally again.
+    QString m_watcherErrorReport;
 };
 
 } // namespace edgemark

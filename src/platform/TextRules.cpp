@@ -112,4 +112,9 @@ QString intToText(std::int64_t value)
     return QString::number(static_cast<qlonglong>(value));
 }
 
+QString nameAttributeRewrite(const QString &text)
+{
+    return replaceAll(text, QStringLiteral("\" name"), QStringLiteral("\" customname"));
+}
+
 } // namespace edgemark

@@ -32,4 +32,10 @@ std::int64_t truncToInt64(double value);
 // Decimal text of a whole number, with a minus sign when negative.
 QString intToText(std::int64_t value);
 
+// Arena's preset text as the slice loader is meant to see it: every double quote followed by
+// " name" becomes the quote followed by " customname", a plain text replacement made before
+// parsing. So a "name" attribute that follows another attribute's closing double quote and
+// one space is renamed; one that stands first in its element keeps its name.
+QString nameAttributeRewrite(const QString &text);
+
 } // namespace edgemark

@@ -1,9 +1,339 @@
 #include "mainwindow/EdgemarkTool.h"
 
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Platform.h"
+#include "platform/TextRules.h"
+#include "platform/Xml.h"
+#include "watcher/WatcherRules.h"
+#include "widgets/CustomcButtonX.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
 namespace edgemark {
 
-void EdgemarkTool::Timer1_Action(QTimer *) {}
+namespace {
 
-void EdgemarkTool::btnQuit_MouseUp(CustomcButtonX *, qint64, qint64) {}
+const QString kTickRoutine = QStringLiteral("EdgemarkTool.Timer1_Action");
+const QString kImportRoutine = QStringLiteral("EdgemarkTool.btnQuit_MouseUp");
+
+// A child of a folder the watcher needs. A missing file is fine (the caller tests it), but a
+// folder that gives no item at all means the tick cannot go on.
+QString childOf(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty()) {
+        throw EdgemarkError(QStringLiteral("Cannot reach \"%1\"").arg(name),
+                            QStringLiteral("The folder that should hold it gives no item"));
+    }
+    return childByName(folder, name);
+}
+
+bool isExistingItem(const QString &item)
+{
+    return !item.isEmpty() && fileExists(item);
+}
+
+// One run of the 500 ms watcher. It reads Arena's files afresh; only the window's state and
+// controls carry anything over to the next tick.
+class WatcherTick {
+public:
+    enum class End {
+        Normal,
+        CompositionChanged, // the open composition was saved; the next tick starts over
+        PresetNotXml,       // the watcher stands still until IMPORT
+        Quit,
+    };
+    enum class Road { Next, SkipToPreset, Quit };
+
+    explicit WatcherTick(EdgemarkTool &window) : w(window) {}
+
+    End run()
+    {
+        // No tick may start while this one waits for a message or reads files.
+        w.Timer1()->stop();
+
+        if (advancedOutputStage() == Road::Quit)
+            return End::Quit;
+        const Road config = configStage();
+        if (config == Road::Quit)
+            return End::Quit;
+        if (config == Road::Next) {
+            if (const std::optional<RecentComposition> current = recentCompStage()) {
+                if (!compStage(*current))
+                    return End::CompositionChanged;
+            }
+        }
+        presetSelectStage();
+        if (!presetLoadStage())
+            return End::PresetNotXml;
+        exportStatusStage();
+        statusLineStage();
+        return End::Normal;
+    }
+
+private:
+    QString resolumeFolder() const
+    {
+        return childOf(platform().documentsFolder(), QStringLiteral("Resolume ") + w.strArenaVer);
+    }
+
+    QString preferencesFile(const QString &name) const
+    {
+        return childOf(childOf(resolumeFolder(), QStringLiteral("Preferences")), name);
+    }
+
+    void quitWithMessage(const QString &text)
+    {
+        platform().showMessage(text);
+        platform().exitApplication(0);
+    }
+
+    // Stage 1: the preset Arena names as active.
+    Road advancedOutputStage()
+    {
+        const QString file = preferencesFile(QStringLiteral("AdvancedOutput.xml"));
+        if (!isExistingItem(file))
+            return Road::Next;
+        try {
+            m_advancedOutputDocument.loadFile(file);
+        } catch (const XmlError &) {
+            quitWithMessage(QStringLiteral("Cannot find ") + w.strArenaVer
+                            + QStringLiteral(" Advanced Output file!"));
+            return Road::Quit;
+        }
+        m_activePresetName = m_advancedOutputDocument.documentElement().attribute("presetFile");
+        if (m_activePresetName.isEmpty())
+            m_activePresetName = QStringLiteral("AdvancedOutput");
+        return Road::Next;
+    }
+
+    // Stage 2: Arena's configuration; a new stamp makes the preset load again.
+    Road configStage()
+    {
+        const QString file = preferencesFile(QStringLiteral("Config.xml"));
+        if (!isExistingItem(file))
+            return Road::SkipToPreset;
+        try {
+            m_configDocument.loadFile(file);
+        } catch (const XmlError &) {
+            quitWithMessage(QStringLiteral("Cannot find ") + w.strArenaVer
+                            + QStringLiteral(" Config file!"));
+            return Road::Quit;
+        }
+        const QString stamp = modificationStamp(file);
+        if (!textEquals(stamp, w.strConfigTime)) {
+            w.strPresetTime.clear();
+            w.strConfigTime = stamp;
+        }
+        return Road::Next;
+    }
+
+    // Stage 3: the composition Arena has open, from the first recent entry. A root without
+    // a second child has no list, which names no composition.
+    std::optional<RecentComposition> recentCompStage() const
+    {
+        const XmlNode application = m_configDocument.documentElement().child(1);
+        return currentComposition(application.attribute("recentCompositions"));
+    }
+
+    QString compositionFile() const
+    {
+        return childOf(childOf(resolumeFolder(), QStringLiteral("Compositions")),
+                       w.strLastCompName + QStringLiteral(".avc"));
+    }
+
+    // Stage 4: follows the open composition and takes its size. False on the early end.
+    bool compStage(const RecentComposition &current)
+    {
+        if (textEquals(current.name, w.strLastCompName)) {
+            const QString file = compositionFile();
+            if (!isExistingItem(file))
+                return true;
+            if (textEquals(modificationStamp(file), w.strCompTime))
+                return true;
+            // Saved in Arena: forget everything so that the next tick reads it all anew.
+            w.strConfigTime.clear();
+            w.strCompTime.clear();
+            w.strLastCompName.clear();
+            w.strPresetName.clear();
+            w.strPresetTime.clear();
+            w.Timer1()->start();
+            return false;
+        }
+
+        w.strLastCompName = current.name;
+        const QString file = compositionFile();
+        if (isExistingItem(file)) {
+            bool parsed = false;
+            try {
+                m_compositionDocument.loadFile(file);
+                parsed = true;
+            } catch (const XmlError &) {
+                platform().showMessage(QStringLiteral("Cannot find ") + w.strArenaVer
+                                       + QStringLiteral(" Composition (") + w.strLastCompName
+                                       + QStringLiteral(".avc) file!"));
+            }
+            if (parsed) {
+                if (!textEquals(modificationStamp(file), w.strCompTime)) {
+                    w.strPresetTime.clear();
+                    w.strCompTime = modificationStamp(file);
+                }
+                // A file that failed to parse, or has no size element, leaves the size as it was.
+                const XmlNode size = m_compositionDocument.documentElement().child(1);
+                if (!size.isNull()) {
+                    w.intWidth = truncToInt64(textToNumber(size.attribute("width")));
+                    w.guiTextCompWIdth()->setText(intToText(w.intWidth));
+                    w.intHeight = truncToInt64(textToNumber(size.attribute("height")));
+                    w.guiTextCompHeight()->setText(intToText(w.intHeight));
+                }
+            }
+        }
+        w.strPresetTime.clear();
+        // The name, not the whole path tail: a Windows path tail ("C:\Comps\Show") would never
+        // equal the next tick's name, and every tick would reload the preset and reset the list.
+        w.strLastCompName = current.name;
+        return true;
+    }
+
+    void presetNameChange()
+    {
+        w.strPresetName = m_presetDisplayName;
+        w.guiTextTargetFile()->setText(w.strPresetName + QStringLiteral("-outline.png"));
+        w.strPresetTime.clear();
+    }
+
+    // Stage 5: the imported file, else the preset Arena names as active.
+    void presetSelectStage()
+    {
+        if (w.customFile) {
+            m_presetDisplayName = importedPresetName(fileName(*w.customFile));
+            if (!textEquals(m_presetDisplayName, w.strPresetName))
+                presetNameChange();
+            m_presetFile = *w.customFile;
+            return;
+        }
+        m_presetDisplayName = m_activePresetName;
+        if (!textEquals(m_presetDisplayName, w.strPresetName))
+            presetNameChange();
+        const QString resolume = resolumeFolder();
+        if (textEquals(m_activePresetName, u"AdvancedOutput")) {
+            m_presetFile = childOf(childOf(resolume, QStringLiteral("Preferences")),
+                                   QStringLiteral("AdvancedOutput.xml"));
+        } else {
+            const QString presets = childOf(childOf(resolume, QStringLiteral("Presets")),
+                                            QStringLiteral("Advanced Output"));
+            m_presetFile = childOf(presets, w.strPresetName + QStringLiteral(".xml"));
+        }
+    }
+
+    // Stage 6: loads the preset when its stamp changed. False when it is not well-formed XML.
+    bool presetLoadStage()
+    {
+        if (!isExistingItem(m_presetFile))
+            return true;
+        QString presetText;
+        if (!readWholeTextFile(m_presetFile, presetText)) {
+            presetText.clear();
+            platform().showMessage(QStringLiteral("Cannot read file?"));
+        }
+        presetText = nameAttributeRewrite(presetText);
+        if (textEquals(modificationStamp(m_presetFile), w.strPresetTime))
+            return true;
+        // Stored before the parse, so a broken file is not reported again until it changes.
+        w.strPresetTime = modificationStamp(m_presetFile);
+        try {
+            m_presetDocument.loadText(presetText);
+        } catch (const XmlError &) {
+            platform().showMessage(fileName(m_presetFile) + QStringLiteral(" does not appear to be an ")
+                                   + w.strArenaVer + QStringLiteral(" XML file."));
+            return false;
+        }
+        presetText.clear();
+        w.LoadXml(&m_presetDocument);
+        return true;
+    }
+
+    // Stage 7: an exported file that is gone takes the check mark with it.
+    void exportStatusStage()
+    {
+        QString nameToTest = w.guiTextTargetFile()->text();
+        if (nameToTest.isEmpty())
+            nameToTest = w.strPresetName + QStringLiteral("-outline.png");
+        const QString outlines = childOf(resolumeFolder(), QStringLiteral("Outlines"));
+        const QString target = childOf(outlines, nameToTest);
+        if (target.isEmpty() || fileExists(target))
+            return;
+        w.GuiLabelFileExists()->setVisible(false);
+        w.btnShow()->setVisible(false);
+    }
+
+    // Stage 8.
+    void statusLineStage()
+    {
+        w.GuiLabelBottomInfo()->setText(watcherStatusLine(w.strLastCompName, m_presetDisplayName));
+        w.Timer1()->start();
+    }
+
+    EdgemarkTool &w;
+    // Made anew by every tick, in this order, before any file is touched.
+    XmlDocument m_advancedOutputDocument;
+    XmlDocument m_configDocument;
+    XmlDocument m_compositionDocument;
+    XmlDocument m_presetDocument;
+
+    QString m_activePresetName;
+    QString m_presetDisplayName;
+    QString m_presetFile;
+};
+
+} // namespace
+
+void EdgemarkTool::Timer1_Action(QTimer *)
+{
+    QString message;
+    QString reason;
+    try {
+        WatcherTick tick(*this);
+        if (tick.run() == WatcherTick::End::Normal)
+            m_watcherErrorReport.clear();
+        return;
+    } catch (const std::exception &e) {
+        message = errorMessage(e);
+        reason = errorReason(e);
+    } catch (...) {
+        message = QStringLiteral("Unknown error");
+        reason = QStringLiteral("Unexpected error");
+    }
+    // The files may come back (a folder restored, a drive mounted): keep watching, but report
+    // a failure once rather than every 500 ms.
+    try {
+        const QString report = routineErrorLine(kTickRoutine, message, reason);
+        if (report != m_watcherErrorReport) {
+            m_watcherErrorReport = report;
+            logRoutineError(kTickRoutine, message, reason);
+        }
+    } catch (...) {
+    }
+    Timer1()->start();
+}
+
+void EdgemarkTool::btnQuit_MouseUp(CustomcButtonX *, qint64, qint64)
+{
+    // No tick may run inside the dialog's event loop.
+    Timer1()->stop();
+    try {
+        const std::optional<QString> chosen = platform().chooseFile();
+        if (chosen && fileExists(*chosen))
+            customFile = *chosen;
+    } catch (const std::exception &e) {
+        logRoutineError(kImportRoutine, e);
+    } catch (...) {
+        logRoutineError(kImportRoutine, QStringLiteral("Unknown error"),
+                        QStringLiteral("Unexpected error"));
+    }
+    Timer1()->start();
+}
 
 } // namespace edgemark
