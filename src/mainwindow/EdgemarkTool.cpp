@@ -107,6 +107,8 @@ void EdgemarkTool::buildControls()
     m_Timer1->setInterval(500);
     m_Timer1->setSingleShot(false);
     connect(m_Timer1, &QTimer::timeout, this, [this] { Timer1_Action(m_Timer1); });
+    // The watcher runs from the window's creation on; nothing else starts it.
+    m_Timer1->start();
 
     m_Timer2 = new QTimer(this);
     m_Timer2->setInterval(4000);
