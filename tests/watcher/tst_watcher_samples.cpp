@@ -1,0 +1,107 @@
+// Ticks over files saved by Arena 7 itself: "config.xml" in lower case, a recent list of
+// absolute paths from another machine, one path a line, and a named preset.
+
+#include "WatcherFixture.h"
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+#include <QtWidgets>
+#include <memory>
+
+using namespace edgemark;
+using namespace edgemark::test;
+
+namespace {
+const QString kPreset = QStringLiteral("Presets/Advanced Output/2 Faces.xml");
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QVERIFY2(QFile::copy(source, target), qPrintable(target));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                          | QFile::ReadOther);
+    }
+}
+} // namespace
+
+class TestWatcherSamples : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void arena7Files();
+
+private:
+    std::unique_ptr<FakePlatform> fake;
+    std::unique_ptr<ArenaTree> tree;
+    std::unique_ptr<ProbeTool> w;
+};
+
+void TestWatcherSamples::init()
+{
+    REQUIRE_SAMPLES();
+    fake = std::make_unique<FakePlatform>();
+    tree = std::make_unique<ArenaTree>(*fake, QStringLiteral("Arena"));
+    copyTree(samplesFolder() + QStringLiteral("/arena7.13-mac"), tree->resolume());
+    w = std::make_unique<ProbeTool>();
+    w->strArenaVer = QStringLiteral("Arena");
+}
+
+void TestWatcherSamples::cleanup()
+{
+    w.reset();
+    tree.reset();
+    fake.reset();
+}
+
+void TestWatcherSamples::arena7Files()
+{
+    w->tick();
+    QVERIFY2(fake->messages.isEmpty(), qPrintable(fake->messages.join('|')));
+    QCOMPARE(w->strConfigTime, tree->stamp(QStringLiteral("Preferences/config.xml")));
+    QCOMPARE(w->strPresetName, QStringLiteral("2 Faces"));
+    QCOMPARE(w->guiTextTargetFile()->text(), QStringLiteral("2 Faces-outline.png"));
+    QCOMPARE(w->strPresetTime, tree->stamp(kPreset));
+    // The newest recent composition is not among the files: no size yet.
+    QCOMPARE(w->strLastCompName, QStringLiteral("Inside Effect"));
+    QCOMPARE(w->intWidth, 0);
+    QCOMPARE(w->GuiLabelBottomInfo()->text(), QStringLiteral("COMP: Inside Effect > MAP: 2 Faces"));
+    QVERIFY(w->watching());
+
+    // Nothing changed: the same again, with nothing parsed.
+    const int draws = w->draws;
+    w->tick();
+    QCOMPARE(w->draws, draws);
+    QCOMPARE(w->GuiLabelBottomInfo()->text(), QStringLiteral("COMP: Inside Effect > MAP: 2 Faces"));
+
+    // The composition file appears: noticed as a save, then read.
+    QVERIFY(QFile::copy(tree->path(QStringLiteral("Compositions/Prototyp.avc")),
+                        tree->path(QStringLiteral("Compositions/Inside Effect.avc"))));
+    tree->touch(QStringLiteral("Compositions/Inside Effect.avc"));
+    w->tick();
+    QVERIFY(w->strLastCompName.isEmpty());
+    w->tick();
+    QCOMPARE(w->intWidth, 1920);
+    QCOMPARE(w->intHeight, 1080);
+    QCOMPARE(w->guiTextCompWIdth()->text(), QStringLiteral("1920"));
+    QCOMPARE(w->strPresetTime, tree->stamp(kPreset));
+
+    // Another preset chosen in Arena, with a name beyond ASCII.
+    tree->write(QStringLiteral("Preferences/AdvancedOutput.xml"),
+                advancedOutputXml(QStringLiteral("Decke Fläche").toUtf8()));
+    w->tick();
+    QCOMPARE(w->strPresetName, QStringLiteral("Decke Fläche"));
+    QCOMPARE(w->strPresetTime, tree->stamp(QStringLiteral("Presets/Advanced Output/Decke Fläche.xml")));
+    QCOMPARE(w->GuiLabelBottomInfo()->text(), QStringLiteral("COMP: Inside Effect > MAP: Decke Fläche"));
+    QVERIFY(fake->messages.isEmpty());
+    QVERIFY(fake->logLines.isEmpty());
+}
+
+QTEST_MAIN(TestWatcherSamples)
+#include "tst_watcher_samples.moc"

@@ -1,0 +1,574 @@
+#include "WatcherFixture.h"
+
+#include "widgets/CustomcButtonX.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+#include <QtWidgets>
+#include <memory>
+
+using namespace edgemark;
+using namespace edgemark::test;
+
+namespace {
+const QString kAdvancedOutput = QStringLiteral("Preferences/AdvancedOutput.xml");
+const QString kConfig = QStringLiteral("Preferences/Config.xml");
+const QString kShow = QStringLiteral("Compositions/Show.avc");
+const QString kStage = QStringLiteral("Presets/Advanced Output/Stage.xml");
+const QByteArray kShowPath = "/Users/a/Documents/Resolume Arena 6/Compositions/Show.avc";
+} // namespace
+
+class TestWatcherTick : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstTickTakesEverything();
+    void unchangedTickParsesNothing();
+    void configResavedReloadsPreset();
+    void otherComposition();
+    void sameCompositionResaved();
+    void windowsPathIsRecognisedNextTick();
+    void skipRoads_data();
+    void skipRoads();
+    void presetChangedFromAToB();
+    void importedFile_data();
+    void importedFile();
+    void importCancelledOrMissing_data();
+    void importCancelledOrMissing();
+    void emptyActivePresetName();
+    void presetFileIsAdvancedOutputItself();
+    void fatalFileNotWellFormed_data();
+    void fatalFileNotWellFormed();
+    void compositionNotWellFormed();
+    void presetNotWellFormedStopsUntilImport();
+    void unreadablePreset();
+    void uncaughtErrorIsReportedOnce();
+    void checkMarkFollowsExportedFile();
+
+private:
+    QString status() const { return w->GuiLabelBottomInfo()->text(); }
+    QString target() const { return w->guiTextTargetFile()->text(); }
+    void writeStandardSet();
+
+    std::unique_ptr<WatcherPlatform> fake;
+    std::unique_ptr<ArenaTree> tree;
+    std::unique_ptr<ProbeTool> w;
+};
+
+void TestWatcherTick::init()
+{
+    fake = std::make_unique<WatcherPlatform>();
+    tree = std::make_unique<ArenaTree>(*fake);
+    w = std::make_unique<ProbeTool>();
+    fake->window = w.get();
+    w->strArenaVer = QStringLiteral("Arena 6");
+}
+
+void TestWatcherTick::cleanup()
+{
+    w.reset();
+    tree.reset();
+    fake.reset();
+}
+
+void TestWatcherTick::writeStandardSet()
+{
+    tree->write(kAdvancedOutput, advancedOutputXml("Stage"));
+    tree->write(kConfig, configXml(kShowPath + "\n/Users/a/Documents/Old.avc"));
+    tree->write(kShow, compositionXml("1920.9", "-3.7"));
+    tree->write(kStage, presetXml("Left", "Slice A"));
+}
+
+void TestWatcherTick::firstTickTakesEverything()
+{
+    writeStandardSet();
+    QCOMPARE(status(), QStringLiteral("UNLOADED"));
+    w->tick();
+
+    QCOMPARE(w->strConfigTime, tree->stamp(kConfig));
+    QCOMPARE(w->strLastCompName, QStringLiteral("Show"));
+    QCOMPARE(w->strCompTime, tree->stamp(kShow));
+    QCOMPARE(w->intWidth, 1920);
+    QCOMPARE(w->intHeight, -3);
+    QCOMPARE(w->guiTextCompWIdth()->text(), QStringLiteral("1920"));
+    QCOMPARE(w->guiTextCompHeight()->text(), QStringLiteral("-3"));
+    QCOMPARE(w->strPresetName, QStringLiteral("Stage"));
+    QCOMPARE(target(), QStringLiteral("Stage-outline.png"));
+    QCOMPARE(w->strPresetTime, tree->stamp(kStage));
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+    QVERIFY(w->watching());
+    QVERIFY(fake->messages.isEmpty());
+    QVERIFY(fake->logLines.isEmpty());
+}
+
+void TestWatcherTick::unchangedTickParsesNothing()
+{
+    writeStandardSet();
+    w->tick();
+    const int draws = w->draws;
+
+    // Content that would fail to parse, under the stamps already seen: a tick that parsed
+    // the composition or the preset would say so.
+    tree->writeKeepingStamp(kShow, kNotXml);
+    tree->writeKeepingStamp(kStage, kNotXml);
+    w->guiTextTargetFile()->setText(QStringLiteral("mine.png"));
+    w->GuiLabelBottomInfo()->setText(QStringLiteral("stale"));
+    w->tick();
+    w->tick();
+
+    QVERIFY(fake->messages.isEmpty());
+    QCOMPARE(w->draws, draws);
+    QCOMPARE(w->intWidth, 1920);
+    QCOMPARE(target(), QStringLiteral("mine.png"));
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+    QVERIFY(w->watching());
+}
+
+void TestWatcherTick::configResavedReloadsPreset()
+{
+    writeStandardSet();
+    w->tick();
+    // Same composition, same preset stamp: only the new config stamp can make the preset
+    // parse again, and the broken text then shows that it did.
+    tree->writeKeepingStamp(kStage, kNotXml);
+    tree->touch(kConfig);
+    w->tick();
+
+    QCOMPARE(w->strConfigTime, tree->stamp(kConfig));
+    QCOMPARE(fake->messages,
+             QStringList{QStringLiteral("Stage.xml does not appear to be an Arena 6 XML file.")});
+
+    // Untouched afterwards: nothing more happens.
+    fake->messages.clear();
+    tree->write(kStage, presetXml("Left", "Slice A"));
+    w->Timer1()->start();
+    w->tick();
+    const QString configTime = w->strConfigTime;
+    const QString presetTime = w->strPresetTime;
+    w->tick();
+    QCOMPARE(w->strConfigTime, configTime);
+    QCOMPARE(w->strPresetTime, presetTime);
+    QVERIFY(fake->messages.isEmpty());
+}
+
+void TestWatcherTick::otherComposition()
+{
+    writeStandardSet();
+    w->tick();
+    tree->write(QStringLiteral("Compositions/Other.avc"), compositionXml("1280", "720"));
+    tree->write(kConfig, configXml("/Users/a/Compositions/Other.avc\n" + kShowPath));
+    w->tick();
+
+    QCOMPARE(w->strLastCompName, QStringLiteral("Other"));
+    QCOMPARE(w->intWidth, 1280);
+    QCOMPARE(w->intHeight, 720);
+    QCOMPARE(w->guiTextCompHeight()->text(), QStringLiteral("720"));
+    QCOMPARE(w->strCompTime, tree->stamp(QStringLiteral("Compositions/Other.avc")));
+    QCOMPARE(w->strPresetTime, tree->stamp(kStage));
+    QCOMPARE(status(), QStringLiteral("COMP: Other > MAP: Stage"));
+
+    // A new composition without a file: the size stays, the preset still reloads.
+    tree->write(kConfig, configXml("/Users/a/Compositions/Gone.avc"));
+    tree->writeKeepingStamp(kStage, kNotXml);
+    w->tick();
+    QCOMPARE(w->strLastCompName, QStringLiteral("Gone"));
+    QCOMPARE(w->intWidth, 1280);
+    QCOMPARE(w->guiTextCompWIdth()->text(), QStringLiteral("1280"));
+    QCOMPARE(fake->messages.size(), 1); // the reparse found the broken preset
+}
+
+void TestWatcherTick::sameCompositionResaved()
+{
+    writeStandardSet();
+    w->tick();
+    w->guiTextTargetFile()->setText(QStringLiteral("mine.png"));
+    tree->write(kShow, compositionXml("800", "600"));
+    w->tick();
+
+    // Early end: everything forgotten, nothing else of the tick ran.
+    QVERIFY(w->strConfigTime.isEmpty());
+    QVERIFY(w->strCompTime.isEmpty());
+    QVERIFY(w->strLastCompName.isEmpty());
+    QVERIFY(w->strPresetName.isEmpty());
+    QVERIFY(w->strPresetTime.isEmpty());
+    QCOMPARE(w->intWidth, 1920);
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+    QCOMPARE(target(), QStringLiteral("mine.png"));
+    QVERIFY(w->watching());
+
+    // The next tick reads it all anew.
+    w->tick();
+    QCOMPARE(w->intWidth, 800);
+    QCOMPARE(w->intHeight, 600);
+    QCOMPARE(w->strConfigTime, tree->stamp(kConfig));
+    QCOMPARE(w->strCompTime, tree->stamp(kShow));
+    QCOMPARE(w->strPresetName, QStringLiteral("Stage"));
+    QCOMPARE(w->strPresetTime, tree->stamp(kStage));
+    QCOMPARE(target(), QStringLiteral("Stage-outline.png"));
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+    QVERIFY(w->watching());
+
+    // Deleted while still open: nothing changes.
+    tree->remove(kShow);
+    w->tick();
+    QCOMPARE(w->strLastCompName, QStringLiteral("Show"));
+    QCOMPARE(w->intWidth, 800);
+    QCOMPARE(w->strPresetName, QStringLiteral("Stage"));
+}
+
+void TestWatcherTick::windowsPathIsRecognisedNextTick()
+{
+    writeStandardSet();
+    tree->write(kConfig, configXml("C:\\Users\\a\\Documents\\Resolume Arena 6\\Compositions\\Show.avc\r\n"
+                                   "C:\\Users\\a\\Old.avc"));
+    w->tick();
+    QCOMPARE(w->intWidth, 1920);
+    QCOMPARE(w->strLastCompName, QStringLiteral("Show"));
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+
+    // The same composition: not parsed again, the preset not reloaded.
+    tree->writeKeepingStamp(kShow, kNotXml);
+    tree->writeKeepingStamp(kStage, kNotXml);
+    const int draws = w->draws;
+    w->tick();
+    QVERIFY(fake->messages.isEmpty());
+    QCOMPARE(w->draws, draws);
+    QCOMPARE(w->strPresetTime, tree->stamp(kStage));
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+
+    // Saving it is still noticed.
+    tree->write(kShow, compositionXml("640", "480"));
+    w->tick();
+    QVERIFY(w->strLastCompName.isEmpty());
+}
+
+void TestWatcherTick::skipRoads_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<bool>("configStampTaken");
+
+    QTest::newRow("config missing") << QByteArray() << false;
+    QTest::newRow("no recent list") << configXml("") << true;
+    QTest::newRow("list begins with .avc") << configXml(".avc/x/Other.avc") << true;
+    QTest::newRow("root without a second child")
+        << QByteArray("<Arena><versionInfo name=\"Resolume Arena\"/></Arena>") << true;
+}
+
+void TestWatcherTick::skipRoads()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(bool, configStampTaken);
+
+    writeStandardSet();
+    w->tick();
+    const QString oldConfigTime = w->strConfigTime;
+    if (config.isEmpty())
+        tree->remove(kConfig);
+    else
+        tree->write(kConfig, config);
+    tree->write(kShow, compositionXml("10", "20")); // would end the tick early if looked at
+    tree->write(kStage, presetXml("Left", "Slice B"));
+    w->tick();
+
+    QCOMPARE(w->strConfigTime, configStampTaken ? tree->stamp(kConfig) : oldConfigTime);
+    QCOMPARE(w->strLastCompName, QStringLiteral("Show"));
+    QCOMPARE(w->intWidth, 1920);
+    QCOMPARE(w->strPresetTime, tree->stamp(kStage)); // the preset step still ran
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+    QVERIFY(w->watching());
+    QVERIFY(fake->messages.isEmpty());
+}
+
+void TestWatcherTick::presetChangedFromAToB()
+{
+    writeStandardSet();
+    tree->write(QStringLiteral("Presets/Advanced Output/B.xml"), presetXml("Right", "Slice B"));
+    w->tick();
+    w->guiTextTargetFile()->setText(QStringLiteral("mine.png"));
+
+    tree->write(kAdvancedOutput, advancedOutputXml("B"));
+    w->tick();
+    QCOMPARE(w->strPresetName, QStringLiteral("B"));
+    QCOMPARE(target(), QStringLiteral("B-outline.png"));
+    QCOMPARE(w->strPresetTime, tree->stamp(QStringLiteral("Presets/Advanced Output/B.xml")));
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: B"));
+
+    // A preset whose file does not exist yet: named at once, loaded when it appears.
+    tree->write(kAdvancedOutput, advancedOutputXml("C"));
+    w->tick();
+    QCOMPARE(w->strPresetName, QStringLiteral("C"));
+    QVERIFY(w->strPresetTime.isEmpty());
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: C"));
+    tree->write(QStringLiteral("Presets/Advanced Output/C.xml"), presetXml("Mid", "Slice C"));
+    w->tick();
+    QCOMPARE(w->strPresetTime, tree->stamp(QStringLiteral("Presets/Advanced Output/C.xml")));
+}
+
+void TestWatcherTick::importedFile_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("xml") << "Stage Left.xml" << "Stage Left";
+    QTest::newRow("every .xml removed") << "show.xml.bak.xml" << "show.bak";
+    QTest::newRow("other extension") << "layout.txt" << "layout.txt";
+}
+
+void TestWatcherTick::importedFile()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, shown);
+
+    writeStandardSet();
+    w->tick();
+    const QString imported = tree->outside(fileName);
+    tree->write(imported, presetXml("Imported", "Slice I"));
+    fake->fileChoices << imported;
+    w->btnQuit_MouseUp(w->btnQuit(), 5, 5);
+    QCOMPARE(fake->timerOnInDialog, QList<bool>{false});
+    QCOMPARE(w->customFile, std::optional<QString>(imported));
+    QVERIFY(w->watching());
+
+    w->tick();
+    QCOMPARE(w->strPresetName, shown);
+    QCOMPARE(target(), shown + QStringLiteral("-outline.png"));
+    QCOMPARE(w->strPresetTime, tree->stamp(imported));
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: ") + shown);
+
+    // Arena's own choice no longer counts, and a deleted import is passed over silently.
+    tree->write(kAdvancedOutput, advancedOutputXml("Other"));
+    tree->remove(imported);
+    w->tick();
+    QCOMPARE(w->strPresetName, shown);
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: ") + shown);
+    QVERIFY(fake->messages.isEmpty());
+    QVERIFY(w->watching());
+}
+
+void TestWatcherTick::importCancelledOrMissing_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("cancelled") << QString();
+    QTest::newRow("file does not exist") << QStringLiteral("/nonexistent/x.xml");
+}
+
+void TestWatcherTick::importCancelledOrMissing()
+{
+    QFETCH(QString, choice);
+    const QString earlier = tree->outside(QStringLiteral("earlier.xml"));
+    w->customFile = earlier;
+    w->Timer1()->stop();
+    fake->fileChoices << choice;
+    w->btnQuit_MouseUp(w->btnQuit(), 0, 0);
+    QCOMPARE(fake->fileDialogsShown, 1);
+    QCOMPARE(w->customFile, std::optional<QString>(earlier));
+    QVERIFY(w->watching());
+}
+
+void TestWatcherTick::emptyActivePresetName()
+{
+    // No file of Arena's at all: two spaces after the colon, one at the end.
+    w->tick();
+    QCOMPARE(status(), QStringLiteral("COMP:  > MAP: "));
+    QCOMPARE(target(), QStringLiteral("outline.png"));
+    QVERIFY(w->watching());
+
+    // Arena's active-preset file missing: no name, so the field keeps its design text.
+    writeStandardSet();
+    tree->remove(kAdvancedOutput);
+    w->tick();
+    QVERIFY(w->strPresetName.isEmpty());
+    QCOMPARE(target(), QStringLiteral("outline.png"));
+    QVERIFY(w->strPresetTime.isEmpty());
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: "));
+
+    // After a name: it becomes empty, and so does the name part of the target.
+    tree->write(kAdvancedOutput, advancedOutputXml("Stage"));
+    w->tick();
+    QCOMPARE(w->strPresetName, QStringLiteral("Stage"));
+    tree->remove(kAdvancedOutput);
+    w->tick();
+    QVERIFY(w->strPresetName.isEmpty());
+    QCOMPARE(target(), QStringLiteral("-outline.png"));
+    QVERIFY(fake->messages.isEmpty());
+    QVERIFY(w->watching());
+}
+
+void TestWatcherTick::presetFileIsAdvancedOutputItself()
+{
+    writeStandardSet();
+    tree->write(kAdvancedOutput,
+                "<ScreenSetup name=\"ScreenSetup\"><versionInfo name=\"x\"/><screens/></ScreenSetup>");
+    w->tick();
+    QCOMPARE(w->strPresetName, QStringLiteral("AdvancedOutput"));
+    QCOMPARE(target(), QStringLiteral("AdvancedOutput-outline.png"));
+    QCOMPARE(w->strPresetTime, tree->stamp(kAdvancedOutput));
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: AdvancedOutput"));
+}
+
+void TestWatcherTick::fatalFileNotWellFormed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("AdvancedOutput.xml") << kAdvancedOutput
+                                        << "Cannot find Arena 6 Advanced Output file!";
+    QTest::newRow("Config.xml") << kConfig << "Cannot find Arena 6 Config file!";
+}
+
+void TestWatcherTick::fatalFileNotWellFormed()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+
+    writeStandardSet();
+    w->tick();
+    const QString configTime = w->strConfigTime;
+    tree->write(file, kNotXml);
+    tree->write(kStage, presetXml("Left", "Slice B"));
+    w->GuiLabelBottomInfo()->setText(QStringLiteral("before"));
+    w->tick();
+
+    QCOMPARE(fake->messages, QStringList{message});
+    QCOMPARE(fake->exitStatuses, QList<int>{0});
+    QVERIFY(!w->watching());
+    // The tick did nothing more.
+    QCOMPARE(w->strConfigTime, configTime);
+    QVERIFY(w->strPresetTime != tree->stamp(kStage));
+    QCOMPARE(status(), QStringLiteral("before"));
+}
+
+void TestWatcherTick::compositionNotWellFormed()
+{
+    writeStandardSet();
+    w->tick();
+    const QString compTime = w->strCompTime;
+    tree->write(QStringLiteral("Compositions/Broken.avc"), kNotXml);
+    tree->write(kConfig, configXml("/Users/a/Compositions/Broken.avc"));
+    w->tick();
+
+    QCOMPARE(fake->messages, QStringList{QStringLiteral("Cannot find Arena 6 Composition (Broken.avc) file!")});
+    QVERIFY(fake->exitStatuses.isEmpty());
+    QCOMPARE(w->intWidth, 1920);
+    QCOMPARE(w->guiTextCompWIdth()->text(), QStringLiteral("1920"));
+    QCOMPARE(w->strCompTime, compTime);
+    QCOMPARE(status(), QStringLiteral("COMP: Broken > MAP: Stage"));
+    QVERIFY(w->watching());
+
+    // No stamp was stored: the next tick ends early, the one after parses again.
+    fake->messages.clear();
+    w->tick();
+    QVERIFY(w->strLastCompName.isEmpty());
+    tree->write(QStringLiteral("Compositions/Broken.avc"), compositionXml("300", "200"));
+    w->tick();
+    QCOMPARE(w->intWidth, 300);
+    QVERIFY(fake->messages.isEmpty());
+}
+
+void TestWatcherTick::presetNotWellFormedStopsUntilImport()
+{
+    writeStandardSet();
+    w->tick();
+    w->GuiLabelBottomInfo()->setText(QStringLiteral("before"));
+    tree->write(kStage, kNotXml);
+    w->tick();
+
+    QCOMPARE(fake->messages,
+             QStringList{QStringLiteral("Stage.xml does not appear to be an Arena 6 XML file.")});
+    QVERIFY(!w->watching());
+    QCOMPARE(w->strPresetTime, tree->stamp(kStage));
+    QCOMPARE(status(), QStringLiteral("before"));
+    QVERIFY(fake->exitStatuses.isEmpty());
+
+    // IMPORT, cancelled: the watcher runs again and does not repeat the message.
+    w->btnQuit_MouseUp(w->btnQuit(), 0, 0);
+    QVERIFY(w->watching());
+    fake->messages.clear();
+    w->tick();
+    QVERIFY(fake->messages.isEmpty());
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+    QVERIFY(w->watching());
+}
+
+void TestWatcherTick::unreadablePreset()
+{
+    writeStandardSet();
+    tree->remove(kStage);
+    QVERIFY(QDir().mkpath(tree->path(kStage))); // a folder can be found but not read
+    w->tick();
+    QCOMPARE(fake->messages,
+             (QStringList{QStringLiteral("Cannot read file?"),
+                          QStringLiteral("Stage.xml does not appear to be an Arena 6 XML file.")}));
+    QVERIFY(!w->watching());
+
+    w->btnQuit_MouseUp(w->btnQuit(), 0, 0);
+    fake->messages.clear();
+    w->tick();
+    QCOMPARE(fake->messages, QStringList{QStringLiteral("Cannot read file?")});
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+    QVERIFY(w->watching());
+}
+
+void TestWatcherTick::uncaughtErrorIsReportedOnce()
+{
+    writeStandardSet();
+    const QString documents = fake->documents;
+    fake->documents.clear(); // no Documents folder to be had
+    w->tick();
+    QCOMPARE(fake->logLines.size(), 1);
+    QVERIFY2(fake->logLines[0].startsWith(QStringLiteral("Routine: EdgemarkTool.Timer1_Action Error: ")),
+             qPrintable(fake->logLines[0]));
+    QVERIFY(fake->logLines[0].contains(QStringLiteral("\rReason: ")));
+    QVERIFY(w->watching());
+    w->tick();
+    w->tick();
+    QCOMPARE(fake->logLines.size(), 1);
+
+    // Back to normal, then broken again: reported again.
+    fake->documents = documents;
+    w->tick();
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+    fake->documents.clear();
+    w->tick();
+    QCOMPARE(fake->logLines.size(), 2);
+    QCOMPARE(fake->logLines[1], fake->logLines[0]);
+
+    // A version tag that is no folder name fails further down, on the way to "Preferences".
+    fake->documents = documents;
+    w->tick();
+    w->strArenaVer = QStringLiteral("Arena/6");
+    w->tick();
+    QCOMPARE(fake->logLines.size(), 3);
+    QVERIFY(w->watching());
+    QVERIFY(fake->messages.isEmpty());
+}
+
+void TestWatcherTick::checkMarkFollowsExportedFile()
+{
+    writeStandardSet();
+    w->tick();
+    const QString exported = QStringLiteral("Outlines/Stage-outline.png");
+    tree->write(exported, "png");
+    w->GuiLabelFileExists()->setVisible(true);
+    w->btnShow()->setVisible(true);
+    w->tick();
+    QVERIFY(!w->GuiLabelFileExists()->isHidden());
+    QVERIFY(!w->btnShow()->isHidden());
+
+    // An emptied field tests the default name and stays empty.
+    w->guiTextTargetFile()->clear();
+    w->tick();
+    QVERIFY(!w->GuiLabelFileExists()->isHidden());
+    QVERIFY(target().isEmpty());
+
+    tree->remove(exported);
+    w->tick();
+    QVERIFY(w->GuiLabelFileExists()->isHidden());
+    QVERIFY(w->btnShow()->isHidden());
+    QVERIFY(target().isEmpty());
+}
+
+QTEST_MAIN(TestWatcherTick)
+#include "tst_watcher_tick.moc"
