@@ -233,16 +233,20 @@ private:
     {
         if (!isExistingItem(m_presetFile))
             return true;
-        QString presetText;
-        if (!readWholeTextFile(m_presetFile, presetText)) {
-            presetText.clear();
+        // The file is read on every tick, so that an unreadable file is reported every time;
+        // turning its bytes into the rewritten text waits until the stamp asks for a parse,
+        // as the text of an unchanged file would only be dropped.
+        QByteArray bytes;
+        if (!readWholeFile(m_presetFile, bytes)) {
+            bytes.clear();
             platform().showMessage(QStringLiteral("Cannot read file?"));
         }
-        presetText = nameAttributeRewrite(presetText);
         if (textEquals(modificationStamp(m_presetFile), w.strPresetTime))
             return true;
         // Stored before the parse, so a broken file is not reported again until it changes.
         w.strPresetTime = modificationStamp(m_presetFile);
+        QString presetText = nameAttributeRewrite(QString::fromUtf8(bytes));
+        bytes.clear();
         try {
             m_presetDocument.loadText(presetText);
         } catch (const XmlError &) {

@@ -1,0 +1,147 @@
+// The watcher's tick with nothing changed on disk, as it runs every 500 ms: Arena's real
+// config.xml, and a 2 MB Advanced Output set-up that is read on every tick, either as the
+// named preset or standing in AdvancedOutput.xml itself.
+
+#include "mainwindow/EdgemarkTool.h"
+#include "platform/Platform.h"
+#include "platform/TextRules.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace edgemark;
+
+namespace {
+
+const QString kSamples = QStringLiteral(EDGEMARK_SAMPLES_DIR "/arena7.13-mac");
+
+class BenchPlatform : public Platform {
+public:
+    QString documents;
+    int messages = 0;
+    int logLines = 0;
+    QString documentsFolder() override { return documents; }
+    void showMessage(const QString &) override { ++messages; }
+    void exitApplication(int) override {}
+    void writeSystemLog(const QString &) override { ++logLines; }
+};
+
+QByteArray readSample(const QString &relative)
+{
+    QFile f(kSamples + QLatin1Char('/') + relative);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "missing sample %s\n", qPrintable(f.fileName()));
+        std::exit(1);
+    }
+    return f.readAll();
+}
+
+// Arena's "2 Faces" preset with its screens repeated until the file holds 2 MB.
+QByteArray bigSetup()
+{
+    const QByteArray preset = readSample(QStringLiteral("Presets/Advanced Output/2 Faces.xml"));
+    const qsizetype open = preset.indexOf("<screens>") + qsizetype(sizeof("<screens>") - 1);
+    const qsizetype close = preset.indexOf("</screens>");
+    const QByteArray head = preset.left(open);
+    const QByteArray screens = preset.mid(open, close - open);
+    const QByteArray tail = preset.mid(close);
+    QByteArray result = head;
+    while (result.size() + tail.size() < 2 * 1024 * 1024)
+        result += screens;
+    return result + tail;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+enum class SetupPlace { NamedPreset, AdvancedOutputItself };
+
+void runTicks(benchmark::State &state, SetupPlace place)
+{
+    QTemporaryDir temp;
+    BenchPlatform fake;
+    fake.documents = temp.filePath(QStringLiteral("Documents"));
+    const QString resolume = fake.documents + QStringLiteral("/Resolume Arena");
+    writeFile(resolume + QStringLiteral("/Preferences/config.xml"),
+              readSample(QStringLiteral("Preferences/config.xml")));
+    writeFile(resolume + QStringLiteral("/Compositions/Inside Effect.avc"),
+              readSample(QStringLiteral("Compositions/Prototyp.avc")));
+    const QByteArray big = bigSetup();
+    if (place == SetupPlace::NamedPreset) {
+        writeFile(resolume + QStringLiteral("/Preferences/AdvancedOutput.xml"),
+                  readSample(QStringLiteral("Preferences/AdvancedOutput.xml")));
+        writeFile(resolume + QStringLiteral("/Presets/Advanced Output/2 Faces.xml"), big);
+    } else {
+        writeFile(resolume + QStringLiteral("/Preferences/AdvancedOutput.xml"), big);
+    }
+    installPlatform(&fake);
+
+    EdgemarkTool window;
+    window.strArenaVer = QStringLiteral("Arena");
+    window.Timer1_Action(window.Timer1()); // the first tick loads everything
+    const QString expected = place == SetupPlace::NamedPreset
+        ? QStringLiteral("COMP: Inside Effect > MAP: 2 Faces")
+        : QStringLiteral("COMP: Inside Effect > MAP: AdvancedOutput");
+    if (window.GuiLabelBottomInfo()->text() != expected || fake.messages || fake.logLines) {
+        state.SkipWithError("the first tick did not load the set-up");
+        installPlatform(nullptr);
+        return;
+    }
+
+    for (auto _ : state)
+        window.Timer1_Action(window.Timer1());
+
+    if (fake.messages || fake.logLines || !window.Timer1()->isActive())
+        state.SkipWithError("a tick did not end normally");
+    state.counters["setup_bytes"] = double(big.size());
+    installPlatform(nullptr);
+}
+
+void BM_TickUnchanged_NamedPreset(benchmark::State &state)
+{
+    runTicks(state, SetupPlace::NamedPreset);
+}
+
+void BM_TickUnchanged_SetupInAdvancedOutput(benchmark::State &state)
+{
+    runTicks(state, SetupPlace::AdvancedOutputItself);
+}
+
+void BM_NameAttributeRewrite_2MB(benchmark::State &state)
+{
+    const QString text = QString::fromUtf8(bigSetup());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nameAttributeRewrite(text));
+}
+
+} // namespace
+
+BENCHMARK(BM_TickUnchanged_NamedPreset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickUnchanged_SetupInAdvancedOutput)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameAttributeRewrite_2MB)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
