@@ -25,16 +25,24 @@ public:
     bool watching() const { return Timer1()->isActive(); }
 };
 
-// Also records whether the watcher's timer ran while the open-file dialog was up.
+// Also records whether the watcher's timer ran while a message or the open-file dialog
+// was up: a tick inside their event loops would overlap the one that opened them.
 class WatcherPlatform : public FakePlatform {
 public:
     EdgemarkTool *window = nullptr;
     QList<bool> timerOnInDialog;
+    QList<bool> timerOnInMessage;
     std::optional<QString> chooseFile() override
     {
         timerOnInDialog << (window && window->Timer1()->isActive());
         return FakePlatform::chooseFile();
     }
+    void showMessage(const QString &text) override
+    {
+        timerOnInMessage << (window && window->Timer1()->isActive());
+        FakePlatform::showMessage(text);
+    }
+    bool timerWasOffInEveryMessage() const { return !timerOnInMessage.contains(true); }
 };
 
 class ArenaTree {

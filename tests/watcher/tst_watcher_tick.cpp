@@ -432,6 +432,7 @@ void TestWatcherTick::fatalFileNotWellFormed()
     w->tick();
 
     QCOMPARE(fake->messages, QStringList{message});
+    QVERIFY(fake->timerWasOffInEveryMessage());
     QCOMPARE(fake->exitStatuses, QList<int>{0});
     QVERIFY(!w->watching());
     // The tick did nothing more.
@@ -450,6 +451,7 @@ void TestWatcherTick::compositionNotWellFormed()
     w->tick();
 
     QCOMPARE(fake->messages, QStringList{QStringLiteral("Cannot find Arena 6 Composition (Broken.avc) file!")});
+    QVERIFY(fake->timerWasOffInEveryMessage());
     QVERIFY(fake->exitStatuses.isEmpty());
     QCOMPARE(w->intWidth, 1920);
     QCOMPARE(w->guiTextCompWIdth()->text(), QStringLiteral("1920"));
@@ -501,6 +503,7 @@ void TestWatcherTick::unreadablePreset()
     QCOMPARE(fake->messages,
              (QStringList{QStringLiteral("Cannot read file?"),
                           QStringLiteral("Stage.xml does not appear to be an Arena 6 XML file.")}));
+    QVERIFY(fake->timerWasOffInEveryMessage());
     QVERIFY(!w->watching());
 
     w->btnQuit_MouseUp(w->btnQuit(), 0, 0);
