@@ -106,9 +106,13 @@ private:
     QTimer *m_Timer1 = nullptr;
     QTimer *m_Timer2 = nullptr;
 
+    // --- slice outlines ---
     // A mark toggle waits for the end of its click to redraw, unless the click's own
     // selection change redraws first.
     bool m_markRedrawPending = false;
+    // Memory of the latest preview base, kept briefly for the next redraw.
+    QImage m_previewBase;
+    QTimer *m_previewBaseRelease = nullptr;
 };
 
 } // namespace edgemark

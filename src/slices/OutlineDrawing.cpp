@@ -8,6 +8,7 @@
 #include "widgets/Canvas.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -104,11 +105,25 @@ void paintExportSlices(QPainter &painter, const QList<DrawnRow> &rows,
 QImage makePreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &settings,
                        DrawnExtent &extent)
 {
-    QImage base = makeFilledPicture(settings.width + 1, settings.height + 1, kPreviewBaseColor);
+    QImage base;
+    paintPreviewBase(base, rows, settings, extent);
+    return base;
+}
+
+void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSettings &settings,
+                      DrawnExtent &extent)
+{
+    const long long width = settings.width + 1;
+    const long long height = settings.height + 1;
+    if (base.width() == width && base.height() == height
+        && base.format() == QImage::Format_ARGB32_Premultiplied && base.isDetached()) {
+        base.fill(kPreviewBaseColor);
+    } else {
+        base = QImage(); // let go of the old memory before asking for more
+        base = makeFilledPicture(width, height, kPreviewBaseColor);
+    }
     QPainter painter(&base);
     extent = paintPreviewSlices(painter, rows, settings);
-    painter.end();
-    return base;
 }
 
 QImage scaleNearest(const QImage &picture, int width, int height)
@@ -157,8 +172,19 @@ void EdgemarkTool::cmdDrawSlices()
         settings.height = intHeight;
         settings.fill = intEnableFill == 1;
 
+        // The preview base's memory outlives the call for a moment, so that the redraws of a
+        // live resize or of typing in a size field do not ask the system for it every time.
+        if (!m_previewBaseRelease) {
+            m_previewBaseRelease = new QTimer(this);
+            m_previewBaseRelease->setSingleShot(true);
+            m_previewBaseRelease->setInterval(2000);
+            connect(m_previewBaseRelease, &QTimer::timeout, this, [this] { m_previewBase = QImage(); });
+        }
+        m_previewBaseRelease->start();
+
         DrawnExtent extent;
-        const QImage base = makePreviewBase(drawnRows(*XMLList()), settings, extent);
+        QImage &base = m_previewBase;
+        paintPreviewBase(base, drawnRows(*XMLList()), settings, extent);
 
         const int w = canvasPreview()->width();
         const int h = canvasPreview()->height();

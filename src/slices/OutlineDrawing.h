@@ -47,6 +47,10 @@ void paintExportSlices(QPainter &painter, const QList<DrawnRow> &rows,
 // into a transparent picture that is then laid over it; the pixels are the same.
 QImage makePreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &settings,
                        DrawnExtent &extent);
+// The same into `base`, whose memory is used again when it already has the size and is not
+// shared: a picture of 8K and more costs far more to get from the system than to draw.
+void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSettings &settings,
+                      DrawnExtent &extent);
 
 // Nearest-neighbour scaling of a picture to exactly width × height (both at least 1).
 QImage scaleNearest(const QImage &picture, int width, int height);

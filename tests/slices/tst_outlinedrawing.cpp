@@ -57,6 +57,7 @@ private slots:
     void unusableSizesKeepThePicture_data();
     void unusableSizesKeepThePicture();
     void farAwayPointsDrawWithoutError();
+    void redrawStartsFromNothing();
 };
 
 void OutlineDrawingTest::previewBaseMatchesLayeredDrawing_data()
@@ -227,6 +228,26 @@ void OutlineDrawingTest::farAwayPointsDrawWithoutError()
     window.cmdDrawSlices();
     QCOMPARE(fake.logLines, QStringList());
     QVERIFY(!window.canvasPreview()->Backdrop().isNull());
+}
+
+void OutlineDrawingTest::redrawStartsFromNothing()
+{
+    FakePlatform fake;
+    EdgemarkTool again;
+    again.intWidth = 1920;
+    again.intHeight = 1080;
+    fillList(again.XMLList(), {"SCREEN", "old|0:0/1900:0/1900:1000/0:1000/|M"});
+    again.XMLList()->setRowSelected(1, true);
+    again.cmdDrawSlices();
+    fillList(again.XMLList(), {"SCREEN", "new|100:100/500:100/500:400/|M"});
+    again.cmdDrawSlices();
+
+    EdgemarkTool fresh;
+    fresh.intWidth = 1920;
+    fresh.intHeight = 1080;
+    fillList(fresh.XMLList(), {"SCREEN", "new|100:100/500:100/500:400/|M"});
+    fresh.cmdDrawSlices();
+    QCOMPARE(again.canvasPreview()->Backdrop(), fresh.canvasPreview()->Backdrop());
 }
 
 QTEST_MAIN(OutlineDrawingTest)
