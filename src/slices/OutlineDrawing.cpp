@@ -43,7 +43,13 @@ void outlinePolygon(QPainter &painter, const SlicePolygon &polygon, const QPen &
 {
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    // The pen hangs right of and below the path, as on the toolkit the slices were first
+    // drawn with; with the vertices moved up and left by half the line width, the outline is
+    // centred on the slice's edge. Qt centres wide pens on the path, so shift it back.
+    const double shift = pen.width() >= 2 ? pen.width() / 2.0 : 0.0;
+    painter.translate(shift, shift);
     painter.drawPolygon(polygon.vertices.constData(), int(polygon.vertices.size()));
+    painter.translate(-shift, -shift);
 }
 } // namespace
 

@@ -57,6 +57,8 @@ class OutlineExportTest : public QObject {
     Q_OBJECT
 private slots:
     void writesBothPictures();
+    void outlineIsCentredOnTheEdge_data();
+    void outlineIsCentredOnTheEdge();
     void fillModeAndSelection();
     void previewAndExportDrawTheSameSlices();
     void zeroSizeGivesOnePixel();
@@ -89,6 +91,35 @@ void OutlineExportTest::writesBothPictures()
     QCOMPARE(image.pixel(100, 50), qRgba(0, 0, 0, 0));       // inside the outline
     QCOMPARE(image.pixel(100, 18), qRgba(254, 254, 254, 255)); // on the outline
     QCOMPARE(image.pixel(5, 5), qRgba(0, 0, 0, 0));          // the slice without its mark
+}
+
+void OutlineExportTest::outlineIsCentredOnTheEdge_data()
+{
+    QTest::addColumn<qint64>("lineWidth");
+    QTest::addColumn<QString>("columns");
+    // A slice from x 10 to x 50: the columns covered along its middle row.
+    QTest::newRow("1") << qint64(1) << "10 50";
+    QTest::newRow("2") << qint64(2) << "9 10 49 50";
+    QTest::newRow("3") << qint64(3) << "9 10 11 49 50 51";
+    QTest::newRow("10") << qint64(10) << "5 6 7 8 9 10 11 12 13 14 45 46 47 48 49 50 51 52 53 54";
+}
+
+void OutlineExportTest::outlineIsCentredOnTheEdge()
+{
+    QFETCH(qint64, lineWidth);
+    QFETCH(QString, columns);
+    ExportFixture f;
+    f.window.intWidth = 59;
+    f.window.intHeight = 59;
+    f.window.intLineWidth = lineWidth;
+    fillList(f.window.XMLList(), {"SCREEN", "s|10:10/50:10/50:50/10:50/|M"});
+    f.window.cmdSavePIC();
+    const QImage image = readPng(outlinesFolder(f.fake) + QStringLiteral("/Stage Left-outline.png"));
+    QStringList covered;
+    for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, 30)))
+            covered << QString::number(x);
+    QCOMPARE(covered.join(QLatin1Char(' ')), columns);
 }
 
 void OutlineExportTest::fillModeAndSelection()

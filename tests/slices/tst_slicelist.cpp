@@ -47,6 +47,7 @@ private slots:
     void selectAllKey();
     void doubleClick_data();
     void doubleClick();
+    void doubleClickGesture();
     void selectionChangesRedrawOncePerChange();
     void userCannotEmptyTheSelection();
     void rowLook();
@@ -240,6 +241,19 @@ void SliceListTest::doubleClick()
     QCOMPARE(selectionPattern(m_list), after);
     QCOMPARE(m_window->redraws, redraws);
     QVERIFY(!m_window->booleanPreventUpdate);
+}
+
+void SliceListTest::doubleClickGesture()
+{
+    fillList(m_list, kGroups);
+    selectPattern(m_list, ".....S...");
+    m_window->redraws = 0;
+    // Through the window, so the second press arrives as Qt delivers it: as the double click.
+    const QPoint pos = m_list->viewport()->mapTo(m_window, cellCentre(m_list, 2, 0));
+    QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, pos);
+    // The first click selects the row, the double click takes the lowest selected row away.
+    QCOMPARE(selectionPattern(m_list), QStringLiteral("........."));
+    QCOMPARE(m_window->redraws, 2);
 }
 
 void SliceListTest::selectionChangesRedrawOncePerChange()
