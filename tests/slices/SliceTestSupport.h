@@ -37,8 +37,8 @@ public:
 inline void fillList(SliceList *list, const QStringList &rows)
 {
     list->removeAllRows();
-    for (const QString &spec : rows) {
-        const QStringList parts = spec.split(QLatin1Char('|'));
+    for (const QString &rowText : rows) {
+        const QStringList parts = rowText.split(QLatin1Char('|'));
         list->addRow(parts.at(0));
         const int row = list->lastAddedRow();
         if (parts.size() == 1) {
