@@ -1,5 +1,6 @@
 #include "mainwindow/EdgemarkTool.h"
 
+#include "slices/EnabledMark.h"
 #include "slices/SliceList.h"
 #include "widgets/Canvas.h"
 #include "widgets/CustomcButtonX.h"
@@ -54,6 +55,9 @@ EdgemarkTool::EdgemarkTool(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(m_content);
     buildControls();
     resize(kDesignWidth, kDesignHeight);
+
+    // Open events, once every control exists.
+    m_XMLList->raiseOpen();
 }
 
 EdgemarkTool::~EdgemarkTool() = default;
@@ -64,6 +68,7 @@ void EdgemarkTool::buildControls()
 
     m_XMLList = new SliceList(parent);
     m_XMLList->setGeometry(12, 56, 170, 497);
+    wireXMLList();
 
     m_canvasPreview = new Canvas(parent);
     m_canvasPreview->setGeometry(197, 62, 684, 485);
@@ -76,10 +81,18 @@ void EdgemarkTool::buildControls()
     m_GuiLabelBottomInfoRight = makeInfoLabel(parent, QRect(371, 685, 485, 28), QString());
     m_GuiLabelBottomInfoRight->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    m_GuiLabelFileExists = new QLabel(parent);
+    // The export check mark: the enabled mark in green, painted by hand.
+    m_GuiLabelFileExists = new EnabledMarkLabel(parent);
     m_GuiLabelFileExists->setGeometry(868, 683, 27, 31);
-    m_GuiLabelFileExists->setTextFormat(Qt::PlainText);
-    m_GuiLabelFileExists->setText(QString(QChar(0xF0FC)));
+    m_GuiLabelFileExists->setText(enabledMark());
+    {
+        QFont markFont(QStringLiteral("Wingdings"));
+        markFont.setPixelSize(25);
+        m_GuiLabelFileExists->setFont(markFont);
+        QPalette markPalette = m_GuiLabelFileExists->palette();
+        markPalette.setColor(QPalette::WindowText, QColor(55, 255, 61));
+        m_GuiLabelFileExists->setPalette(markPalette);
+    }
     m_GuiLabelFileExists->setVisible(false);
 
     m_btnShow = new CustomcButtonX(parent);

@@ -12,6 +12,7 @@ class QTimer;
 namespace edgemark {
 
 class Canvas;
+class CellGraphics;
 class CustomcButtonX;
 class SliceList;
 class XmlDocument;
@@ -61,6 +62,17 @@ public:
     void LoadXml(const XmlDocument *doc);
     void Timer2_Action(QTimer *sender);
 
+    // --- slice list handlers ---
+    void XMLList_Change(SliceList *sender);
+    bool XMLList_CellBackgroundPaint(SliceList *sender, CellGraphics &g, int row, int column);
+    bool XMLList_CellTextPaint(SliceList *sender, CellGraphics &g, int row, int column, int x, int y);
+    void XMLList_Open(SliceList *sender);
+    bool XMLList_CellClick(SliceList *sender, int row, int column, int x, int y);
+    void XMLList_MouseUp(SliceList *sender, int x, int y);
+    bool XMLList_KeyDown(SliceList *sender, const QString &key);
+    bool XMLList_MouseDown(SliceList *sender, int x, int y);
+    void XMLList_DoubleClick(SliceList *sender);
+
     // --- watcher ---
     void Timer1_Action(QTimer *sender);
 
@@ -77,6 +89,7 @@ protected:
 
 private:
     void buildControls();
+    void wireXMLList();
 
     QWidget *m_content = nullptr;
     SliceList *m_XMLList = nullptr;
@@ -92,6 +105,14 @@ private:
     CustomcButtonX *m_btnExport = nullptr;
     QTimer *m_Timer1 = nullptr;
     QTimer *m_Timer2 = nullptr;
+
+    // --- slice outlines ---
+    // A mark toggle waits for the end of its click to redraw, unless the click's own
+    // selection change redraws first.
+    bool m_markRedrawPending = false;
+    // Memory of the latest preview base, kept briefly for the next redraw.
+    QImage m_previewBase;
+    QTimer *m_previewBaseRelease = nullptr;
 
     // Watcher (src/watcher/): the error report of the latest failed tick, written once until
     // a tick ends normally again.

@@ -2,9 +2,16 @@
 
 #include "platform/Errors.h"
 
+#include <QSaveFile>
+
 namespace edgemark {
 
 QImage makePicture(long long width, long long height)
+{
+    return makeFilledPicture(width, height, Qt::transparent);
+}
+
+QImage makeFilledPicture(long long width, long long height, const QColor &fill)
 {
     if (width < 1 || width > kMaxPictureSide || height < 1 || height > kMaxPictureSide) {
         throw PictureError(QStringLiteral("Width/Height needs to be in the range 1-32767"),
@@ -17,8 +24,22 @@ QImage makePicture(long long width, long long height)
                                .arg(height),
                            QStringLiteral("Out of memory"));
     }
-    picture.fill(Qt::transparent);
+    picture.fill(fill);
     return picture;
+}
+
+bool savePicturePng(const QImage &picture, const QString &path)
+{
+    if (path.isEmpty() || picture.isNull())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!picture.save(&file, "PNG")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace edgemark

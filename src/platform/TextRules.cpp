@@ -56,6 +56,11 @@ QString replaceAll(const QString &text, const QString &from, const QString &to)
     return result;
 }
 
+QString nameAttributeRewrite(const QString &text)
+{
+    return replaceAll(text, QStringLiteral("\" name"), QStringLiteral("\" customname"));
+}
+
 double textToNumber(QStringView text)
 {
     // By hand rather than strtod: strtod follows the C locale, and "1920.9" must not read
@@ -110,11 +115,6 @@ std::int64_t truncToInt64(double value)
 QString intToText(std::int64_t value)
 {
     return QString::number(static_cast<qlonglong>(value));
-}
-
-QString nameAttributeRewrite(const QString &text)
-{
-    return replaceAll(text, QStringLiteral("\" name"), QStringLiteral("\" customname"));
 }
 
 } // namespace edgemark

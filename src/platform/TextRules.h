@@ -21,6 +21,11 @@ QStringList splitText(const QString &text, const QString &separator);
 // Replaces every occurrence of `from` in `text` by `to`, scanning left to right.
 QString replaceAll(const QString &text, const QString &from, const QString &to);
 
+// The rewrite applied to a preset's text before it is parsed: every double quote followed by
+// " name" becomes a double quote followed by " customname". So a `name` attribute that follows
+// another attribute's closing double quote and one space is renamed; a first attribute is not.
+QString nameAttributeRewrite(const QString &text);
+
 // Reads a decimal number from the start of a text: optional blanks, optional sign, digits,
 // optional fraction. Stops at the first other character; 0 when there is no number.
 // Never fails and does not depend on the C locale.
@@ -31,11 +36,5 @@ std::int64_t truncToInt64(double value);
 
 // Decimal text of a whole number, with a minus sign when negative.
 QString intToText(std::int64_t value);
-
-// Arena's preset text as the slice loader is meant to see it: every double quote followed by
-// " name" becomes the quote followed by " customname", a plain text replacement made before
-// parsing. So a "name" attribute that follows another attribute's closing double quote and
-// one space is renamed; one that stands first in its element keeps its name.
-QString nameAttributeRewrite(const QString &text);
 
 } // namespace edgemark

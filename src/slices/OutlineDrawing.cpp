@@ -1,0 +1,219 @@
+#include "slices/OutlineDrawing.h"
+
+#include "mainwindow/EdgemarkTool.h"
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+#include "platform/Platform.h"
+#include "slices/SliceList.h"
+#include "widgets/Canvas.h"
+
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+namespace edgemark {
+
+namespace {
+QFont pixelFont(const QString &family, int pixelSize)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QPen slicePen(std::int64_t lineWidth)
+{
+    // QPen refuses negative widths and widths from 32768 on; the setting is never range-checked.
+    QPen pen(kSliceColor);
+    pen.setWidth(int(std::clamp<std::int64_t>(lineWidth, 0, 32767)));
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+void fillPolygon(QPainter &painter, const SlicePolygon &polygon, const QColor &color)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPolygon(polygon.vertices.constData(), int(polygon.vertices.size()), Qt::OddEvenFill);
+}
+
+void outlinePolygon(QPainter &painter, const SlicePolygon &polygon, const QPen &pen)
+{
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // The pen hangs right of and below the path, as on the toolkit the slices were first
+    // drawn with; with the vertices moved up and left by half the line width, the outline is
+    // centred on the slice's edge. Qt centres wide pens on the path, so shift it back.
+    const double shift = pen.width() >= 2 ? pen.width() / 2.0 : 0.0;
+    painter.translate(shift, shift);
+    painter.drawPolygon(polygon.vertices.constData(), int(polygon.vertices.size()));
+    painter.translate(-shift, -shift);
+}
+} // namespace
+
+QList<DrawnRow> drawnRows(const SliceList &list)
+{
+    QList<DrawnRow> rows;
+    const int count = list.rowCount();
+    for (int row = 0; row < count; ++row) {
+        QString points = list.cellText(row, 1);
+        if (points.isEmpty() || list.cellText(row, 2).isEmpty())
+            continue;
+        rows.append({list.cellText(row, 0), std::move(points), list.isRowSelected(row)});
+    }
+    return rows;
+}
+
+DrawnExtent paintPreviewSlices(QPainter &painter, const QList<DrawnRow> &rows,
+                               const OutlineSettings &settings)
+{
+    const std::int64_t half = halfLineWidth(settings.lineWidth);
+    const QPen pen = slicePen(settings.lineWidth);
+    const QFont labelFont = pixelFont(QStringLiteral("Helvetica"), 30);
+    DrawnExtent extent;
+    for (const DrawnRow &row : rows) {
+        const SlicePolygon polygon =
+            buildSlicePolygon(row.pointList, half, settings.width, settings.height, extent);
+        if (row.selected)
+            fillPolygon(painter, polygon, kSelectionColor);
+        if (settings.fill)
+            fillPolygon(painter, polygon, kSliceColor);
+        else
+            outlinePolygon(painter, polygon, pen);
+        if (row.selected) {
+            painter.setPen(kSliceColor);
+            painter.setFont(labelFont);
+            painter.drawText(QPointF(double(polygon.minX) + 10, double(polygon.maxY) - 10),
+                             sliceLabel(row.name, polygon));
+        }
+    }
+    return extent;
+}
+
+void paintExportSlices(QPainter &painter, const QList<DrawnRow> &rows,
+                       const OutlineSettings &settings)
+{
+    const std::int64_t half = halfLineWidth(settings.lineWidth);
+    const QPen pen = slicePen(settings.lineWidth);
+    DrawnExtent unused;
+    for (const DrawnRow &row : rows) {
+        const SlicePolygon polygon =
+            buildSlicePolygon(row.pointList, half, settings.width, settings.height, unused);
+        if (settings.fill)
+            fillPolygon(painter, polygon, kSliceColor);
+        else
+            outlinePolygon(painter, polygon, pen);
+    }
+}
+
+QImage makePreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &settings,
+                       DrawnExtent &extent)
+{
+    QImage base;
+    paintPreviewBase(base, rows, settings, extent);
+    return base;
+}
+
+void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSettings &settings,
+                      DrawnExtent &extent)
+{
+    const long long width = settings.width + 1;
+    const long long height = settings.height + 1;
+    if (base.width() == width && base.height() == height
+        && base.format() == QImage::Format_ARGB32_Premultiplied && base.isDetached()) {
+        base.fill(kPreviewBaseColor);
+    } else {
+        base = QImage(); // let go of the old memory before asking for more
+        base = makeFilledPicture(width, height, kPreviewBaseColor);
+    }
+    QPainter painter(&base);
+    extent = paintPreviewSlices(painter, rows, settings);
+}
+
+QImage scaleNearest(const QImage &picture, int width, int height)
+{
+    QImage source = picture;
+    if (source.format() != QImage::Format_ARGB32_Premultiplied)
+        source = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage scaled(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (scaled.isNull())
+        throw PictureError(QStringLiteral("Not enough memory for a picture of %1x%2").arg(width).arg(height),
+                           QStringLiteral("Out of memory"));
+    const qint64 sw = source.width();
+    const qint64 sh = source.height();
+    // Each target pixel takes the source pixel under its centre.
+    std::vector<int> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columns[size_t(x)] = int(std::min<qint64>(sw - 1, (qint64(x) * 2 + 1) * sw / (qint64(width) * 2)));
+    for (int y = 0; y < height; ++y) {
+        const int sy = int(std::min<qint64>(sh - 1, (qint64(y) * 2 + 1) * sh / (qint64(height) * 2)));
+        const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(sy));
+        auto *to = reinterpret_cast<QRgb *>(scaled.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            to[x] = from[columns[size_t(x)]];
+    }
+    return scaled;
+}
+
+QImage EdgemarkTool::ScaleImage(const QImage &picture, qint64 width, qint64 height)
+{
+    if (picture.isNull())
+        return QImage();
+    const ScaledSize size = fitInside(picture.width(), picture.height(), width, height);
+    if (size.width < 1 || size.width > kMaxPictureSide || size.height < 1
+        || size.height > kMaxPictureSide) {
+        makePicture(size.width, size.height); // throws the picture size error
+    }
+    return scaleNearest(picture, int(size.width), int(size.height));
+}
+
+void EdgemarkTool::cmdDrawSlices()
+{
+    try {
+        OutlineSettings settings;
+        settings.lineWidth = intLineWidth;
+        settings.width = intWidth;
+        settings.height = intHeight;
+        settings.fill = intEnableFill == 1;
+
+        // The preview base's memory outlives the call for a moment, so that the redraws of a
+        // live resize or of typing in a size field do not ask the system for it every time.
+        if (!m_previewBaseRelease) {
+            m_previewBaseRelease = new QTimer(this);
+            m_previewBaseRelease->setSingleShot(true);
+            m_previewBaseRelease->setInterval(2000);
+            connect(m_previewBaseRelease, &QTimer::timeout, this, [this] { m_previewBase = QImage(); });
+        }
+        m_previewBaseRelease->start();
+
+        DrawnExtent extent;
+        QImage &base = m_previewBase;
+        paintPreviewBase(base, drawnRows(*XMLList()), settings, extent);
+
+        const int w = canvasPreview()->width();
+        const int h = canvasPreview()->height();
+        const QImage scaled = ScaleImage(base, w, h);
+
+        QImage preview = makeFilledPicture(w, h, QColor(0, 0, 0));
+        QPainter painter(&preview);
+        painter.drawImage(centredOffset(scaled.width(), scaled.height(), w, h), scaled);
+
+        const CompositionCaption caption =
+            compositionCaption(base.width(), base.height(), extent, halfLineWidth(settings.lineWidth));
+        painter.setPen(caption.color);
+        painter.setFont(pixelFont(QStringLiteral("Helvetica"), 15));
+        painter.drawText(QPointF(1, h - 1), caption.text);
+        painter.end();
+
+        canvasPreview()->setBackdrop(preview);
+    } catch (const std::exception &e) {
+        logRoutineError(QStringLiteral("EdgemarkTool.cmdDrawSlices"), e);
+    } catch (...) {
+        logRoutineError(QStringLiteral("EdgemarkTool.cmdDrawSlices"), QStringLiteral("Unknown error"),
+                        QStringLiteral("Unexpected error"));
+    }
+}
+
+} // namespace edgemark

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "slices/OutlineRules.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+class QPainter;
+
+namespace edgemark {
+
+class SliceList;
+
+// A row that is drawn: it has a point list and the enabled mark.
+struct DrawnRow {
+    QString name;
+    QString pointList;
+    bool selected = false;
+};
+
+// The drawn rows of the list, in list order.
+QList<DrawnRow> drawnRows(const SliceList &list);
+
+struct OutlineSettings {
+    std::int64_t width = 0;     // composition size; pictures are one pixel larger each way
+    std::int64_t height = 0;
+    std::int64_t lineWidth = 10;
+    bool fill = false;
+};
+
+// Colours shared by the preview and the export.
+inline const QColor kSliceColor(254, 254, 254);
+inline const QColor kSelectionColor(55, 55, 99);
+inline const QColor kPreviewBaseColor(15, 25, 15);
+
+// Draws the slices as the preview shows them: selection fills, white fills or outlines, and
+// labels on the selected slices. Every slice is finished before the next one starts.
+DrawnExtent paintPreviewSlices(QPainter &painter, const QList<DrawnRow> &rows,
+                               const OutlineSettings &settings);
+// Draws the slices as the export writes them: no selection, no labels.
+void paintExportSlices(QPainter &painter, const QList<DrawnRow> &rows,
+                       const OutlineSettings &settings);
+
+// The preview base: the slices over RGB(15, 25, 15), at the outline picture's size.
+// Everything is drawn opaque, so the slices go straight onto the background instead of
+// into a transparent picture that is then laid over it; the pixels are the same.
+QImage makePreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &settings,
+                       DrawnExtent &extent);
+// The same into `base`, whose memory is used again when it already has the size and is not
+// shared: a picture of 8K and more costs far more to get from the system than to draw.
+void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSettings &settings,
+                      DrawnExtent &extent);
+
+// Nearest-neighbour scaling of a picture to exactly width × height (both at least 1).
+QImage scaleNearest(const QImage &picture, int width, int height);
+
+} // namespace edgemark

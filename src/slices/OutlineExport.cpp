@@ -1,0 +1,99 @@
+#include "mainwindow/EdgemarkTool.h"
+
+#include "platform/Files.h"
+#include "platform/Picture.h"
+#include "platform/Platform.h"
+#include "slices/OutlineDrawing.h"
+#include "slices/SliceList.h"
+#include "widgets/CustomcButtonX.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+namespace edgemark {
+
+namespace {
+// The target must name one file inside "Outlines": nothing may be written beside it.
+bool isSingleFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QChar(0));
+}
+
+// Returns the written target file, or nothing when the export failed.
+std::optional<QString> writeOutlines(const QImage &picture, const QString &resolumeFolderName,
+                                     const QString &targetName)
+{
+    if (!isSingleFileName(targetName))
+        return std::nullopt;
+    const QString resolume = childByName(platform().documentsFolder(), resolumeFolderName);
+    createFolder(resolume);
+    const QString outlines = childByName(resolume, QStringLiteral("Outlines"));
+    createFolder(outlines);
+
+    const bool firstSaved =
+        savePicturePng(picture, childByName(outlines, QStringLiteral("Advanced Output.png")));
+    const QString target = childByName(outlines, targetName);
+    const bool targetSaved = savePicturePng(picture, target);
+    if (firstSaved && targetSaved && fileExists(target))
+        return target;
+    return std::nullopt;
+}
+} // namespace
+
+void EdgemarkTool::cmdSavePIC()
+{
+    std::optional<QString> written;
+    try {
+        OutlineSettings settings;
+        settings.lineWidth = intLineWidth;
+        settings.width = intWidth;
+        settings.height = intHeight;
+        settings.fill = intEnableFill == 1;
+
+        QImage picture = makePicture(settings.width + 1, settings.height + 1);
+        {
+            QPainter painter(&picture);
+            paintExportSlices(painter, drawnRows(*XMLList()), settings);
+        }
+
+        QString targetName = guiTextTargetFile()->text();
+        if (targetName.isEmpty())
+            targetName = strPresetName + QStringLiteral("-outline.png");
+        written = writeOutlines(picture, QStringLiteral("Resolume ") + strArenaVer, targetName);
+    } catch (const std::exception &e) {
+        logRoutineError(QStringLiteral("EdgemarkTool.cmdSavePIC"), e);
+    } catch (...) {
+        logRoutineError(QStringLiteral("EdgemarkTool.cmdSavePIC"), QStringLiteral("Unknown error"),
+                        QStringLiteral("Unexpected error"));
+    }
+
+    if (written) {
+        GuiLabelBottomInfoRight()->setText(QStringLiteral("OUTLINE EXPORTED"));
+        GuiLabelFileExists()->setVisible(true);
+        btnShow()->setVisible(true);
+        exportedFile = *written;
+    } else {
+        GuiLabelBottomInfoRight()->setText(QStringLiteral("ERROR"));
+    }
+    Timer2()->start();
+}
+
+void EdgemarkTool::Timer2_Action(QTimer *)
+{
+    GuiLabelBottomInfoRight()->setText(QString());
+}
+
+void EdgemarkTool::btnShow_MouseUp(CustomcButtonX *, qint64, qint64)
+{
+    if (!exportedFile)
+        return;
+    const QString folder = parentFolder(*exportedFile);
+    if (isFolder(folder))
+        platform().openFolder(folder);
+}
+
+} // namespace edgemark

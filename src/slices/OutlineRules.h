@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <cstdint>
+
+namespace edgemark {
+
+// The rules that turn slice rows into drawing instructions. Pure functions, so the drawing,
+// the export and the tests share one definition.
+
+// Half the line width, truncated toward zero: every vertex moves up and left by this much.
+std::int64_t halfLineWidth(std::int64_t lineWidth);
+
+// Largest x and y over all slices drawn in one call, before the half line width is taken off.
+struct DrawnExtent {
+    std::int64_t maxX = 0;
+    std::int64_t maxY = 0;
+};
+
+// One slice ready to draw: its vertices (already shifted by the half line width) and its
+// bounds, which place the slice label.
+struct SlicePolygon {
+    QList<QPointF> vertices;
+    std::int64_t minX = 0;
+    std::int64_t minY = 0;
+    std::int64_t maxY = 0;
+};
+
+// Builds a slice from its point list ("x:y/x:y/.../"). Every "/" gives one vertex slot; an
+// entry counts only with exactly one ":". Slots that no entry fills are dropped. The bounds
+// start at (width, height, 0) for every slice; `extent` carries on across slices.
+// Throws EdgemarkError when a counting entry has no slot left (a list without its final "/").
+SlicePolygon buildSlicePolygon(const QString &pointList, std::int64_t halfWidth,
+                               std::int64_t width, std::int64_t height, DrawnExtent &extent);
+
+// One entry of a point list as the loader writes it.
+QString pointListEntry(const QString &x, const QString &y);
+
+// The slice label: name + "(" + min x + "/" + min y, without a closing parenthesis.
+QString sliceLabel(const QString &name, const SlicePolygon &polygon);
+
+// The caption under the preview and its colour. pictureWidth and pictureHeight are the
+// outline picture's sides (composition size + 1).
+struct CompositionCaption {
+    QString text;
+    QColor color;
+};
+CompositionCaption compositionCaption(std::int64_t pictureWidth, std::int64_t pictureHeight,
+                                      const DrawnExtent &extent, std::int64_t halfWidth);
+
+// The size of a picture scaled to fit inside a box, both sides truncated toward zero.
+struct ScaledSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+ScaledSize fitInside(std::int64_t width, std::int64_t height, std::int64_t boxWidth,
+                     std::int64_t boxHeight);
+
+// Where a picture of the given size sits centred in a box (offsets truncated toward zero).
+QPoint centredOffset(std::int64_t width, std::int64_t height, std::int64_t boxWidth,
+                     std::int64_t boxHeight);
+
+} // namespace edgemark

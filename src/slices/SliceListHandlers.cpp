@@ -1,0 +1,221 @@
+#include "mainwindow/EdgemarkTool.h"
+
+#include "platform/Platform.h"
+#include "platform/TextRules.h"
+#include "slices/EnabledMark.h"
+#include "slices/SliceList.h"
+
+namespace edgemark {
+
+namespace {
+const QColor kSelectedRow(55, 55, 99);
+const QColor kScreenRow(85, 153, 85);
+const QColor kPlainRow(0, 0, 0);
+const QColor kRowLine(51, 51, 51);
+const QColor kRowText(255, 255, 255);
+const QColor kMarkText(85, 255, 85);
+
+bool isScreenTag(const SliceList *list, int row)
+{
+    return row < list->rowCount() && textEquals(list->rowTag(row), u"1");
+}
+
+// No exception may leave Qt's event dispatch: a failing handler writes the routine error
+// report and gives the list its default answer.
+template <typename Result, typename Body>
+Result guarded(const char *routine, Result fallback, Body &&body)
+{
+    try {
+        return body();
+    } catch (const std::exception &e) {
+        logRoutineError(QString::fromLatin1(routine), e);
+    } catch (...) {
+        logRoutineError(QString::fromLatin1(routine), QStringLiteral("Unknown error"),
+                        QStringLiteral("Unexpected error"));
+    }
+    return fallback;
+}
+
+template <typename Body>
+void guarded(const char *routine, Body &&body)
+{
+    guarded(routine, true, [&] {
+        body();
+        return true;
+    });
+}
+
+// Mutes the redraws of a selection changed row by row; cleared also when the change fails.
+class PreventUpdate {
+public:
+    explicit PreventUpdate(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~PreventUpdate() { m_flag = false; }
+    PreventUpdate(const PreventUpdate &) = delete;
+    PreventUpdate &operator=(const PreventUpdate &) = delete;
+
+private:
+    bool &m_flag;
+};
+} // namespace
+
+void EdgemarkTool::wireXMLList()
+{
+    SliceList *list = m_XMLList;
+    list->Change = [this, list] {
+        guarded("EdgemarkTool.XMLList_Change", [&] { XMLList_Change(list); });
+    };
+    list->CellBackgroundPaint = [this, list](CellGraphics &g, int row, int column) {
+        return guarded("EdgemarkTool.XMLList_CellBackgroundPaint", true,
+                       [&] { return XMLList_CellBackgroundPaint(list, g, row, column); });
+    };
+    list->CellTextPaint = [this, list](CellGraphics &g, int row, int column, int x, int y) {
+        return guarded("EdgemarkTool.XMLList_CellTextPaint", false,
+                       [&] { return XMLList_CellTextPaint(list, g, row, column, x, y); });
+    };
+    list->Open = [this, list] {
+        guarded("EdgemarkTool.XMLList_Open", [&] { XMLList_Open(list); });
+    };
+    list->CellClick = [this, list](int row, int column, int x, int y) {
+        return guarded("EdgemarkTool.XMLList_CellClick", false,
+                       [&] { return XMLList_CellClick(list, row, column, x, y); });
+    };
+    list->MouseUp = [this, list](int x, int y) {
+        guarded("EdgemarkTool.XMLList_MouseUp", [&] { XMLList_MouseUp(list, x, y); });
+    };
+    list->KeyDown = [this, list](const QString &key) {
+        return guarded("EdgemarkTool.XMLList_KeyDown", false,
+                       [&] { return XMLList_KeyDown(list, key); });
+    };
+    list->MouseDown = [this, list](int x, int y) {
+        return guarded("EdgemarkTool.XMLList_MouseDown", false,
+                       [&] { return XMLList_MouseDown(list, x, y); });
+    };
+    list->DoubleClick = [this, list] {
+        guarded("EdgemarkTool.XMLList_DoubleClick", [&] { XMLList_DoubleClick(list); });
+    };
+}
+
+void EdgemarkTool::XMLList_Change(SliceList *)
+{
+    if (booleanPreventUpdate)
+        return;
+    m_markRedrawPending = false;
+    cmdDrawSlices();
+}
+
+bool EdgemarkTool::XMLList_CellBackgroundPaint(SliceList *sender, CellGraphics &g, int row, int)
+{
+    const bool exists = row < sender->rowCount();
+    g.DrawingColor = (exists && sender->isRowSelected(row)) ? kSelectedRow : kPlainRow;
+    if (isScreenTag(sender, row))
+        g.DrawingColor = kScreenRow;
+    g.fillRect(0, 0, g.Width, g.Height);
+
+    g.PenWidth = 1;
+    g.DrawingColor = kRowLine;
+    if (exists)
+        g.drawRect(0, g.Height - 1, g.Width + 10, g.Height);
+    return true;
+}
+
+bool EdgemarkTool::XMLList_CellTextPaint(SliceList *sender, CellGraphics &g, int row, int column,
+                                         int, int)
+{
+    g.DrawingColor = kRowText;
+    if (isScreenTag(sender, row))
+        g.Bold = true;
+    if (column == 2) {
+        g.Bold = true;
+        g.TextSize = 24;
+        g.DrawingColor = kMarkText;
+        g.TextFont = QStringLiteral("wingdings");
+    }
+    return false;
+}
+
+void EdgemarkTool::XMLList_Open(SliceList *sender)
+{
+    sender->setDefaultRowHeight(34);
+}
+
+bool EdgemarkTool::XMLList_CellClick(SliceList *sender, int row, int column, int, int)
+{
+    if (!sender->cellText(row, 1).isEmpty()) {
+        if (column != 2)
+            return false;
+        // Mark toggle.
+        const bool wasMarked = isEnabledMark(sender->cellText(row, 2));
+        const QString newMark = wasMarked ? QString() : enabledMark();
+        if (sender->selectedRowCount() == 1) {
+            sender->setCellText(row, 2, newMark);
+        } else {
+            const int rows = sender->rowCount();
+            for (int i = 0; i < rows; ++i) {
+                if (sender->isRowSelected(i))
+                    sender->setCellText(i, 2, newMark);
+            }
+        }
+        // The list's own handling of this click may change the selection and so redraw;
+        // when it does not, the click's release redraws, so the preview shows the new marks.
+        m_markRedrawPending = true;
+        return false;
+    }
+
+    // Screen group toggle: the run of rows below up to the next row without points.
+    {
+        PreventUpdate mute(booleanPreventUpdate);
+        bool selecting = false;
+        bool ended = false;
+        const int rows = sender->rowCount();
+        for (int i = row + 1; i < rows; ++i) {
+            if (sender->cellText(i, 1).isEmpty()) {
+                ended = true;
+            } else if (!ended) {
+                if (!selecting && sender->isRowSelected(i)) {
+                    sender->setRowSelected(i, false);
+                } else {
+                    sender->setRowSelected(i, true);
+                    selecting = true;
+                }
+            }
+        }
+    }
+    cmdDrawSlices();
+    return true;
+}
+
+void EdgemarkTool::XMLList_MouseUp(SliceList *, int, int)
+{
+    if (m_markRedrawPending) {
+        m_markRedrawPending = false;
+        cmdDrawSlices();
+    }
+}
+
+bool EdgemarkTool::XMLList_KeyDown(SliceList *sender, const QString &key)
+{
+    if (key == QLatin1String("a") || key == QLatin1String("A")) {
+        {
+            PreventUpdate mute(booleanPreventUpdate);
+            const int rows = sender->rowCount();
+            for (int i = 0; i < rows; ++i)
+                sender->setRowSelected(i, true);
+        }
+        cmdDrawSlices();
+    }
+    return false;
+}
+
+bool EdgemarkTool::XMLList_MouseDown(SliceList *, int, int)
+{
+    return false;
+}
+
+void EdgemarkTool::XMLList_DoubleClick(SliceList *sender)
+{
+    const int first = sender->firstSelectedRow();
+    if (first >= 0)
+        sender->setRowSelected(first, false);
+}
+
+} // namespace edgemark

@@ -1,0 +1,254 @@
+#include "FakePlatform.h"
+#include "SliceTestSupport.h"
+
+#include "platform/Picture.h"
+#include "slices/OutlineDrawing.h"
+#include "widgets/Canvas.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+using namespace edgemark;
+using namespace edgemark::test;
+
+namespace {
+const QColor kBase(15, 25, 15);
+
+// The preview base made the plain way: slices into a transparent picture, which is then
+// laid over the background colour.
+QImage layeredPreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &settings)
+{
+    QImage outline = makePicture(settings.width + 1, settings.height + 1);
+    {
+        QPainter painter(&outline);
+        paintPreviewSlices(painter, rows, settings);
+    }
+    QImage base = makePicture(outline.width(), outline.height());
+    base.fill(kBase);
+    QPainter painter(&base);
+    painter.drawImage(QPoint(0, 0), outline);
+    return base;
+}
+
+QColor pixel(const QImage &image, int x, int y)
+{
+    return QColor::fromRgba(image.pixel(x, y));
+}
+
+bool hasPixelOfColour(const QImage &image, const QRect &area, const QColor &colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (pixel(image, x, y) == colour)
+                return true;
+    return false;
+}
+} // namespace
+
+class OutlineDrawingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void previewBaseMatchesLayeredDrawing_data();
+    void previewBaseMatchesLayeredDrawing();
+    void selectionAndFill();
+    void scaledPreview_data();
+    void scaledPreview();
+    void captionWarningIsRed();
+    void unusableSizesKeepThePicture_data();
+    void unusableSizesKeepThePicture();
+    void farAwayPointsDrawWithoutError();
+    void redrawStartsFromNothing();
+};
+
+void OutlineDrawingTest::previewBaseMatchesLayeredDrawing_data()
+{
+    QTest::addColumn<qint64>("lineWidth");
+    QTest::addColumn<bool>("fill");
+    QTest::newRow("outline, width 10") << qint64(10) << false;
+    QTest::newRow("outline, width 1") << qint64(1) << false;
+    QTest::newRow("fill") << qint64(10) << true;
+    QTest::newRow("outline, width 3") << qint64(3) << false;
+}
+
+void OutlineDrawingTest::previewBaseMatchesLayeredDrawing()
+{
+    QFETCH(qint64, lineWidth);
+    QFETCH(bool, fill);
+    // Overlapping, selected and labelled slices, fractions, one past the edge.
+    const QList<DrawnRow> rows = {
+        {"Back", "0:0/400:0/400:300/0:300/", false},
+        {"Face", "50.5:40.25/250.75:60/230:200.5/70:180/", true},
+        {"Nose", "120:90/180:90/150:160/", true},
+        {"Edge", "350:250/450:250/450:350/350:350/", false},
+        {"Bow", "20:20/120:120/120:20/20:120/", true},
+    };
+    OutlineSettings settings;
+    settings.width = 400;
+    settings.height = 300;
+    settings.lineWidth = lineWidth;
+    settings.fill = fill;
+
+    DrawnExtent extent;
+    const QImage direct = makePreviewBase(rows, settings, extent);
+    const QImage layered = layeredPreviewBase(rows, settings);
+    QCOMPARE(direct.size(), QSize(401, 301));
+    QCOMPARE(direct.convertToFormat(QImage::Format_ARGB32),
+             layered.convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(extent.maxX, qint64(450));
+    QCOMPARE(extent.maxY, qint64(350));
+}
+
+void OutlineDrawingTest::selectionAndFill()
+{
+    OutlineSettings settings;
+    settings.width = 300;
+    settings.height = 200;
+    settings.lineWidth = 4;
+    const QString square = QStringLiteral("100:50/200:50/200:150/100:150/");
+    DrawnExtent extent;
+
+    // Outline mode: the selection fill shows inside the white outline.
+    settings.fill = false;
+    QImage base = makePreviewBase({{"S", square, true}}, settings, extent);
+    QCOMPARE(pixel(base, 170, 70), QColor(55, 55, 99));
+    QCOMPARE(pixel(base, 150, 48), QColor(254, 254, 254)); // on the outline (shifted by 2)
+    QCOMPARE(pixel(base, 20, 20), kBase);
+    base = makePreviewBase({{"S", square, false}}, settings, extent);
+    QCOMPARE(pixel(base, 170, 70), kBase);
+
+    // Fill mode: the white fill covers the selection fill.
+    settings.fill = true;
+    base = makePreviewBase({{"S", square, true}}, settings, extent);
+    QCOMPARE(pixel(base, 170, 70), QColor(254, 254, 254));
+}
+
+void OutlineDrawingTest::scaledPreview_data()
+{
+    QTest::addColumn<qint64>("width");
+    QTest::addColumn<qint64>("height");
+    QTest::addColumn<QRect>("scaled");
+    QTest::newRow("1920x1080") << qint64(1920) << qint64(1080) << QRect(0, 50, 684, 384);
+    QTest::newRow("100x100") << qint64(100) << qint64(100) << QRect(99, 0, 485, 485);
+    QTest::newRow("1080x1920") << qint64(1080) << qint64(1920) << QRect(206, 0, 272, 485);
+    QTest::newRow("32766 still draws") << qint64(32766) << qint64(100) << QRect(0, 241, 684, 2);
+}
+
+void OutlineDrawingTest::scaledPreview()
+{
+    QFETCH(qint64, width);
+    QFETCH(qint64, height);
+    QFETCH(QRect, scaled);
+    FakePlatform fake;
+    EdgemarkTool window;
+    QCOMPARE(window.canvasPreview()->size(), QSize(684, 485));
+    window.intWidth = width;
+    window.intHeight = height;
+    window.cmdDrawSlices();
+    QCOMPARE(fake.logLines, QStringList());
+
+    const QImage preview = window.canvasPreview()->Backdrop();
+    QCOMPARE(preview.size(), QSize(684, 485));
+    // The scaled copy is the base colour (nothing drawn), on black, above the caption.
+    QCOMPARE(pixel(preview, scaled.left(), scaled.top()), kBase);
+    QCOMPARE(pixel(preview, scaled.right(), scaled.top()), kBase);
+    if (scaled.left() > 0)
+        QCOMPARE(pixel(preview, scaled.left() - 1, scaled.top()), QColor(0, 0, 0));
+    if (scaled.top() > 0)
+        QCOMPARE(pixel(preview, scaled.left(), scaled.top() - 1), QColor(0, 0, 0));
+    if (scaled.right() < 683)
+        QCOMPARE(pixel(preview, scaled.right() + 1, scaled.top()), QColor(0, 0, 0));
+    // The caption is white without a warning.
+    QVERIFY(hasPixelOfColour(preview, QRect(0, 470, 300, 15), QColor(254, 254, 254)));
+
+    const QImage direct = window.ScaleImage(makePicture(width + 1, height + 1), 684, 485);
+    QCOMPARE(direct.size(), scaled.size());
+}
+
+void OutlineDrawingTest::captionWarningIsRed()
+{
+    FakePlatform fake;
+    EdgemarkTool window;
+    fillList(window.XMLList(), {"SCREEN", "wide|0:0/1927:0/1927:100/0:100/|M"});
+    window.intWidth = 1920;
+    window.intHeight = 1080;
+    window.cmdDrawSlices();
+    const QImage preview = window.canvasPreview()->Backdrop();
+    QVERIFY(hasPixelOfColour(preview, QRect(0, 470, 684, 15), QColor(254, 25, 25)));
+    QVERIFY(!hasPixelOfColour(preview, QRect(0, 470, 684, 15), QColor(254, 254, 254)));
+}
+
+void OutlineDrawingTest::unusableSizesKeepThePicture_data()
+{
+    QTest::addColumn<qint64>("width");
+    QTest::addColumn<qint64>("height");
+    QTest::addColumn<QSize>("canvas");
+    QTest::newRow("width 32767") << qint64(32767) << qint64(100) << QSize(684, 485);
+    QTest::newRow("width -1") << qint64(-1) << qint64(100) << QSize(684, 485);
+    QTest::newRow("height 40000") << qint64(100) << qint64(40000) << QSize(684, 485);
+    QTest::newRow("scaled side below one pixel") << qint64(32766) << qint64(0) << QSize(684, 485);
+    QTest::newRow("canvas without width") << qint64(1920) << qint64(1080) << QSize(0, 485);
+}
+
+void OutlineDrawingTest::unusableSizesKeepThePicture()
+{
+    QFETCH(qint64, width);
+    QFETCH(qint64, height);
+    QFETCH(QSize, canvas);
+    FakePlatform fake;
+    EdgemarkTool window;
+    window.intWidth = 1920;
+    window.intHeight = 1080;
+    window.cmdDrawSlices();
+    const QImage before = window.canvasPreview()->Backdrop();
+    QVERIFY(!before.isNull());
+
+    window.canvasPreview()->setFixedSize(canvas);
+    window.intWidth = width;
+    window.intHeight = height;
+    window.cmdDrawSlices();
+
+    QCOMPARE(fake.logLines.size(), 1);
+    QCOMPARE(fake.logLines.first(),
+             QStringLiteral("Routine: EdgemarkTool.cmdDrawSlices Error: Width/Height needs to be "
+                            "in the range 1-32767\rReason: Picture size out of range"));
+    QCOMPARE(window.canvasPreview()->Backdrop(), before);
+}
+
+void OutlineDrawingTest::farAwayPointsDrawWithoutError()
+{
+    FakePlatform fake;
+    EdgemarkTool window;
+    fillList(window.XMLList(),
+             {"SCREEN", "far|0:0/1000000000000:0/1000000000000:99999999999999999999/0:500/|M",
+              "neg|-1e9:-5/-999999999999:-999999999999/10:10/|M"});
+    window.XMLList()->setRowSelected(1, true);
+    window.XMLList()->setRowSelected(2, true);
+    window.intWidth = 640;
+    window.intHeight = 480;
+    window.cmdDrawSlices();
+    QCOMPARE(fake.logLines, QStringList());
+    QVERIFY(!window.canvasPreview()->Backdrop().isNull());
+}
+
+void OutlineDrawingTest::redrawStartsFromNothing()
+{
+    FakePlatform fake;
+    EdgemarkTool again;
+    again.intWidth = 1920;
+    again.intHeight = 1080;
+    fillList(again.XMLList(), {"SCREEN", "old|0:0/1900:0/1900:1000/0:1000/|M"});
+    again.XMLList()->setRowSelected(1, true);
+    again.cmdDrawSlices();
+    fillList(again.XMLList(), {"SCREEN", "new|100:100/500:100/500:400/|M"});
+    again.cmdDrawSlices();
+
+    EdgemarkTool fresh;
+    fresh.intWidth = 1920;
+    fresh.intHeight = 1080;
+    fillList(fresh.XMLList(), {"SCREEN", "new|100:100/500:100/500:400/|M"});
+    fresh.cmdDrawSlices();
+    QCOMPARE(again.canvasPreview()->Backdrop(), fresh.canvasPreview()->Backdrop());
+}
+
+QTEST_MAIN(OutlineDrawingTest)
+#include "tst_outlinedrawing.moc"

@@ -1,0 +1,274 @@
+#include "FakePlatform.h"
+#include "SliceTestSupport.h"
+
+#include "slices/OutlineDrawing.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+using namespace edgemark;
+using namespace edgemark::test;
+
+namespace {
+QString outlinesFolder(const FakePlatform &fake)
+{
+    return fake.documents + QStringLiteral("/Resolume Arena 6/Outlines");
+}
+
+QImage readPng(const QString &path)
+{
+    QImage image;
+    if (!image.load(path, "PNG"))
+        return QImage();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+struct ExportFixture {
+    QTemporaryDir documents;
+    FakePlatform fake;
+    EdgemarkTool window;
+
+    ExportFixture()
+    {
+        fake.documents = documents.path();
+        window.strPresetName = QStringLiteral("Stage Left");
+        window.guiTextTargetFile()->setText(QStringLiteral("Stage Left-outline.png"));
+        window.intWidth = 200;
+        window.intHeight = 100;
+        window.intLineWidth = 4;
+        // A 100 x 60 rectangle at (50, 20), drawn 2 pixels up and left.
+        fillList(window.XMLList(), {"SCREEN", "box|50:20/150:20/150:80/50:80/|M",
+                                    "off|0:0/10:0/10:10/0:10/", "np||M"});
+    }
+};
+} // namespace
+
+class OutlineExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void writesBothPictures();
+    void outlineIsCentredOnTheEdge_data();
+    void outlineIsCentredOnTheEdge();
+    void fillModeAndSelection();
+    void previewAndExportDrawTheSameSlices();
+    void zeroSizeGivesOnePixel();
+    void emptyTargetUsesPresetName();
+    void unsafeTargetNamesWriteNothing_data();
+    void unsafeTargetNamesWriteNothing();
+    void failedSaveOverOldFileIsAnError();
+    void unusableSizes_data();
+    void unusableSizes();
+    void messageClearsAndLocateOpensFolder();
+};
+
+void OutlineExportTest::writesBothPictures()
+{
+    ExportFixture f;
+    f.window.cmdSavePIC();
+
+    const QString target = outlinesFolder(f.fake) + QStringLiteral("/Stage Left-outline.png");
+    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("OUTLINE EXPORTED"));
+    QVERIFY(!f.window.GuiLabelFileExists()->isHidden());
+    QVERIFY(!f.window.btnShow()->isHidden());
+    QCOMPARE(f.window.exportedFile, std::optional<QString>(target));
+    QVERIFY(f.window.Timer2()->isActive());
+    QCOMPARE(f.fake.logLines, QStringList());
+
+    const QImage image = readPng(target);
+    QCOMPARE(image.size(), QSize(201, 101));
+    QCOMPARE(readPng(outlinesFolder(f.fake) + QStringLiteral("/Advanced Output.png")), image);
+    QCOMPARE(image.pixel(0, 0), qRgba(0, 0, 0, 0));          // transparent background
+    QCOMPARE(image.pixel(100, 50), qRgba(0, 0, 0, 0));       // inside the outline
+    QCOMPARE(image.pixel(100, 18), qRgba(254, 254, 254, 255)); // on the outline
+    QCOMPARE(image.pixel(5, 5), qRgba(0, 0, 0, 0));          // the slice without its mark
+}
+
+void OutlineExportTest::outlineIsCentredOnTheEdge_data()
+{
+    QTest::addColumn<qint64>("lineWidth");
+    QTest::addColumn<QString>("columns");
+    // A slice from x 10 to x 50: the columns covered along its middle row.
+    QTest::newRow("1") << qint64(1) << "10 50";
+    QTest::newRow("2") << qint64(2) << "9 10 49 50";
+    QTest::newRow("3") << qint64(3) << "9 10 11 49 50 51";
+    QTest::newRow("10") << qint64(10) << "5 6 7 8 9 10 11 12 13 14 45 46 47 48 49 50 51 52 53 54";
+}
+
+void OutlineExportTest::outlineIsCentredOnTheEdge()
+{
+    QFETCH(qint64, lineWidth);
+    QFETCH(QString, columns);
+    ExportFixture f;
+    f.window.intWidth = 59;
+    f.window.intHeight = 59;
+    f.window.intLineWidth = lineWidth;
+    fillList(f.window.XMLList(), {"SCREEN", "s|10:10/50:10/50:50/10:50/|M"});
+    f.window.cmdSavePIC();
+    const QImage image = readPng(outlinesFolder(f.fake) + QStringLiteral("/Stage Left-outline.png"));
+    QStringList covered;
+    for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, 30)))
+            covered << QString::number(x);
+    QCOMPARE(covered.join(QLatin1Char(' ')), columns);
+}
+
+void OutlineExportTest::fillModeAndSelection()
+{
+    ExportFixture f;
+    f.window.intEnableFill = 1;
+    f.window.cmdSavePIC();
+    const QString target = outlinesFolder(f.fake) + QStringLiteral("/Stage Left-outline.png");
+    const QImage filled = readPng(target);
+    QCOMPARE(filled.pixel(100, 50), qRgba(254, 254, 254, 255));
+    QCOMPARE(filled.pixel(147, 77), qRgba(254, 254, 254, 255));
+    QCOMPARE(filled.pixel(149, 79), qRgba(0, 0, 0, 0)); // shifted up and left by 2
+
+    // The selection plays no part in the export.
+    f.window.XMLList()->setRowSelected(1, true);
+    f.window.cmdSavePIC();
+    QCOMPARE(readPng(target), filled);
+}
+
+void OutlineExportTest::previewAndExportDrawTheSameSlices()
+{
+    // What the preview shows (without selection) is what the export writes.
+    const QList<DrawnRow> rows = {{"a", "10.5:10/300:15/290.25:180.75/20:170/", false},
+                                  {"b", "100:50/250:60/150:190/", false}};
+    for (const bool fill : {false, true}) {
+        OutlineSettings settings;
+        settings.width = 320;
+        settings.height = 200;
+        settings.lineWidth = 7;
+        settings.fill = fill;
+        DrawnExtent extent;
+        const QImage base = makePreviewBase(rows, settings, extent);
+        QImage exported(base.size(), QImage::Format_ARGB32_Premultiplied);
+        exported.fill(Qt::transparent);
+        {
+            QPainter painter(&exported);
+            paintExportSlices(painter, rows, settings);
+        }
+        for (int y = 0; y < base.height(); ++y)
+            for (int x = 0; x < base.width(); ++x)
+                QCOMPARE(qAlpha(exported.pixel(x, y)) != 0, base.pixel(x, y) != QColor(15, 25, 15).rgb());
+    }
+}
+
+void OutlineExportTest::zeroSizeGivesOnePixel()
+{
+    ExportFixture f;
+    f.window.intWidth = 0;
+    f.window.intHeight = 0;
+    f.window.cmdSavePIC();
+    QCOMPARE(readPng(outlinesFolder(f.fake) + QStringLiteral("/Stage Left-outline.png")).size(), QSize(1, 1));
+    QCOMPARE(readPng(outlinesFolder(f.fake) + QStringLiteral("/Advanced Output.png")).size(), QSize(1, 1));
+}
+
+void OutlineExportTest::emptyTargetUsesPresetName()
+{
+    ExportFixture f;
+    f.window.guiTextTargetFile()->clear();
+    f.window.strArenaVer = QStringLiteral("Arena");
+    f.window.cmdSavePIC();
+    const QString target = f.fake.documents + QStringLiteral("/Resolume Arena/Outlines/Stage Left-outline.png");
+    QCOMPARE(f.window.exportedFile, std::optional<QString>(target));
+    QVERIFY(!readPng(target).isNull());
+    QCOMPARE(f.window.guiTextTargetFile()->text(), QString());
+
+    // A name without extension is used as it is, and holds PNG data.
+    f.window.guiTextTargetFile()->setText(QStringLiteral("plain"));
+    f.window.cmdSavePIC();
+    QVERIFY(!readPng(f.fake.documents + QStringLiteral("/Resolume Arena/Outlines/plain")).isNull());
+}
+
+void OutlineExportTest::unsafeTargetNamesWriteNothing_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("parent folder") << "../escaped.png";
+    QTest::newRow("sub folder") << "sub/x.png";
+    QTest::newRow("backslash") << "a\\b.png";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dot dot") << "..";
+}
+
+void OutlineExportTest::unsafeTargetNamesWriteNothing()
+{
+    QFETCH(QString, target);
+    ExportFixture f;
+    f.window.cmdSavePIC(); // an earlier export that succeeded
+    QVERIFY(QFile::remove(outlinesFolder(f.fake) + QStringLiteral("/Advanced Output.png")));
+    const QStringList before = filesUnder(f.fake.documents);
+    f.window.GuiLabelFileExists()->setVisible(false);
+    f.window.btnShow()->setVisible(false);
+
+    f.window.guiTextTargetFile()->setText(target);
+    f.window.cmdSavePIC();
+    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("ERROR"));
+    QCOMPARE(filesUnder(f.fake.documents), before);
+    QVERIFY(f.window.GuiLabelFileExists()->isHidden());
+    QVERIFY(f.window.btnShow()->isHidden());
+    QCOMPARE(f.window.exportedFile,
+             std::optional<QString>(outlinesFolder(f.fake) + QStringLiteral("/Stage Left-outline.png")));
+    QVERIFY(f.window.Timer2()->isActive());
+}
+
+void OutlineExportTest::failedSaveOverOldFileIsAnError()
+{
+    ExportFixture f;
+    // Something of the target's name that no picture can be saved as.
+    QVERIFY(QDir().mkpath(outlinesFolder(f.fake) + QStringLiteral("/Stage Left-outline.png")));
+    f.window.cmdSavePIC();
+    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("ERROR"));
+    QVERIFY(f.window.GuiLabelFileExists()->isHidden());
+    QCOMPARE(f.window.exportedFile, std::nullopt);
+}
+
+void OutlineExportTest::unusableSizes_data()
+{
+    QTest::addColumn<qint64>("width");
+    QTest::addColumn<qint64>("height");
+    QTest::newRow("32767") << qint64(32767) << qint64(10);
+    QTest::newRow("-1") << qint64(10) << qint64(-1);
+}
+
+void OutlineExportTest::unusableSizes()
+{
+    QFETCH(qint64, width);
+    QFETCH(qint64, height);
+    ExportFixture f;
+    f.window.intWidth = width;
+    f.window.intHeight = height;
+    f.window.cmdSavePIC();
+    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("ERROR"));
+    QCOMPARE(f.fake.logLines,
+             QStringList{QStringLiteral("Routine: EdgemarkTool.cmdSavePIC Error: Width/Height needs to "
+                                        "be in the range 1-32767\rReason: Picture size out of range")});
+    QCOMPARE(filesUnder(f.fake.documents), QStringList());
+    QVERIFY(f.window.Timer2()->isActive());
+}
+
+void OutlineExportTest::messageClearsAndLocateOpensFolder()
+{
+    ExportFixture f;
+    QVERIFY(f.window.Timer2()->isSingleShot());
+    QCOMPARE(f.window.Timer2()->interval(), 4000);
+    f.window.cmdSavePIC();
+    f.window.Timer2_Action(f.window.Timer2());
+    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QString());
+
+    f.window.btnShow_MouseUp(f.window.btnShow(), 0, 0);
+    QCOMPARE(f.fake.openedFolders, QStringList{outlinesFolder(f.fake)});
+}
+
+QTEST_MAIN(OutlineExportTest)
+#include "tst_outlineexport.moc"
