@@ -6,6 +6,7 @@
 #include "FakePlatform.h"
 #include "mainwindow/EdgemarkTool.h"
 #include "platform/Files.h"
+#include "slices/SliceList.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,9 +21,22 @@ namespace edgemark::test {
 class ProbeTool : public EdgemarkTool {
 public:
     int draws = 0;
-    void cmdDrawSlices() override { ++draws; }
+    bool drewWhileWatching = false;
+    void cmdDrawSlices() override
+    {
+        ++draws;
+        drewWhileWatching = drewWhileWatching || Timer1()->isActive();
+    }
     void tick() { Timer1_Action(Timer1()); }
     bool watching() const { return Timer1()->isActive(); }
+    // Column 0 of every row of the slice list.
+    QStringList rows() const
+    {
+        QStringList names;
+        for (int row = 0; row < XMLList()->rowCount(); ++row)
+            names << XMLList()->cellText(row, 0);
+        return names;
+    }
 };
 
 // Also records whether the watcher's timer ran while a message or the open-file dialog
@@ -135,21 +149,26 @@ inline QByteArray compositionXml(const QByteArray &width, const QByteArray &heig
         + width + "\" height=\"" + height + "\"/>\n</Composition>\n";
 }
 
-// One screen with one enabled slice. The screen's name follows another attribute, so the
-// name rewrite hides it from the loader.
+// A screen with one enabled slice, and a second screen whose name follows another attribute,
+// so that the name rewrite hides it from the loader: rows SCREEN, slice, "".
 inline QByteArray presetXml(const QByteArray &screen, const QByteArray &slice)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlState name=\"Preset\">\n"
            "<versionInfo name=\"Resolume Arena\"/>\n<ScreenSetup name=\"ScreenSetup\"><screens>\n"
            "<Screen name=\""
         + screen
-        + "\"><layers>\n<Slice uniqueId=\"1\" name=\"hidden\"><Params name=\"Common\">"
+        + "\" uniqueId=\"1\"><layers>\n<Slice uniqueId=\"2\"><Params name=\"Common\">"
           "<Param name=\"Name\" value=\""
         + slice
         + "\"/><Param name=\"Enabled\" value=\"1\"/></Params>\n"
           "<InputRect><v x=\"0\" y=\"0\"/><v x=\"100\" y=\"0\"/><v x=\"100\" y=\"50\"/>"
           "<v x=\"0\" y=\"50\"/></InputRect></Slice>\n"
-          "</layers></Screen>\n</screens></ScreenSetup>\n</XmlState>\n";
+          "</layers></Screen>\n<Screen uniqueId=\"3\" name=\"Hidden\"/>\n</screens></ScreenSetup>\n</XmlState>\n";
+}
+
+inline QStringList presetRows(const QString &screen, const QString &slice)
+{
+    return {screen.toUpper(), slice, QString()};
 }
 
 inline const QByteArray kNotXml = "<ScreenSetup presetFile=\"x\"><unclosed></ScreenSetup>";

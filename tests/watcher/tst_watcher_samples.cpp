@@ -28,6 +28,15 @@ void copyTree(const QString &from, const QString &to)
                                           | QFile::ReadOther);
     }
 }
+QStringList screenRows(const ProbeTool &w)
+{
+    QStringList screens;
+    for (int row = 0; row < w.XMLList()->rowCount(); ++row) {
+        if (w.XMLList()->rowTag(row) == QLatin1String("1"))
+            screens << w.XMLList()->cellText(row, 0);
+    }
+    return screens;
+}
 } // namespace
 
 class TestWatcherSamples : public QObject {
@@ -73,6 +82,10 @@ void TestWatcherSamples::arena7Files()
     QCOMPARE(w->intWidth, 0);
     QCOMPARE(w->GuiLabelBottomInfo()->text(), QStringLiteral("COMP: Inside Effect > MAP: 2 Faces"));
     QVERIFY(w->watching());
+    QCOMPARE(screenRows(*w), (QStringList{"HEAD PROJECTION 1", "SCREEN 1", "SCREEN 2", "FINAL SCREEN"}));
+    QCOMPARE(w->rows().mid(0, 6),
+             (QStringList{"HEAD PROJECTION 1", "BG", "Face Main", "Nose", "Left Side", "Right Side"}));
+    QCOMPARE(w->rows().size(), 42);
 
     // Nothing changed: the same again, with nothing parsed.
     const int draws = w->draws;
@@ -99,6 +112,7 @@ void TestWatcherSamples::arena7Files()
     QCOMPARE(w->strPresetName, QStringLiteral("Decke Fläche"));
     QCOMPARE(w->strPresetTime, tree->stamp(QStringLiteral("Presets/Advanced Output/Decke Fläche.xml")));
     QCOMPARE(w->GuiLabelBottomInfo()->text(), QStringLiteral("COMP: Inside Effect > MAP: Decke Fläche"));
+    QCOMPARE(w->rows(), (QStringList{"SCREEN 1", "Slice 2", "Mask 1"}));
     QVERIFY(fake->messages.isEmpty());
     QVERIFY(fake->logLines.isEmpty());
 }

@@ -98,6 +98,9 @@ void TestWatcherTick::firstTickTakesEverything()
     QCOMPARE(w->strPresetName, QStringLiteral("Stage"));
     QCOMPARE(target(), QStringLiteral("Stage-outline.png"));
     QCOMPARE(w->strPresetTime, tree->stamp(kStage));
+    QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
+    QCOMPARE(w->draws, 1);
+    QVERIFY(!w->drewWhileWatching);
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
     QVERIFY(w->watching());
     QVERIFY(fake->messages.isEmpty());
@@ -108,6 +111,7 @@ void TestWatcherTick::unchangedTickParsesNothing()
 {
     writeStandardSet();
     w->tick();
+    w->XMLList()->setRowSelected(1, true);
     const int draws = w->draws;
 
     // Content that would fail to parse, under the stamps already seen: a tick that parsed
@@ -121,6 +125,7 @@ void TestWatcherTick::unchangedTickParsesNothing()
 
     QVERIFY(fake->messages.isEmpty());
     QCOMPARE(w->draws, draws);
+    QVERIFY(w->XMLList()->isRowSelected(1));
     QCOMPARE(w->intWidth, 1920);
     QCOMPARE(target(), QStringLiteral("mine.png"));
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
@@ -132,25 +137,21 @@ void TestWatcherTick::configResavedReloadsPreset()
     writeStandardSet();
     w->tick();
     // Same composition, same preset stamp: only the new config stamp can make the preset
-    // parse again, and the broken text then shows that it did.
-    tree->writeKeepingStamp(kStage, kNotXml);
+    // load again, and the new text under the old stamp shows that it did.
+    tree->writeKeepingStamp(kStage, presetXml("Left", "Slice B"));
     tree->touch(kConfig);
     w->tick();
-
     QCOMPARE(w->strConfigTime, tree->stamp(kConfig));
-    QCOMPARE(fake->messages,
-             QStringList{QStringLiteral("Stage.xml does not appear to be an Arena 6 XML file.")});
+    QCOMPARE(w->rows(), presetRows("Left", "Slice B"));
+    QCOMPARE(w->draws, 2);
 
     // Untouched afterwards: nothing more happens.
-    fake->messages.clear();
-    tree->write(kStage, presetXml("Left", "Slice A"));
-    w->Timer1()->start();
+    tree->writeKeepingStamp(kStage, presetXml("Left", "Slice C"));
     w->tick();
-    const QString configTime = w->strConfigTime;
-    const QString presetTime = w->strPresetTime;
     w->tick();
-    QCOMPARE(w->strConfigTime, configTime);
-    QCOMPARE(w->strPresetTime, presetTime);
+    QCOMPARE(w->strConfigTime, tree->stamp(kConfig));
+    QCOMPARE(w->rows(), presetRows("Left", "Slice B"));
+    QCOMPARE(w->draws, 2);
     QVERIFY(fake->messages.isEmpty());
 }
 
@@ -168,16 +169,17 @@ void TestWatcherTick::otherComposition()
     QCOMPARE(w->guiTextCompHeight()->text(), QStringLiteral("720"));
     QCOMPARE(w->strCompTime, tree->stamp(QStringLiteral("Compositions/Other.avc")));
     QCOMPARE(w->strPresetTime, tree->stamp(kStage));
+    QCOMPARE(w->draws, 2); // the preset is loaded again, and so drawn at the new size
     QCOMPARE(status(), QStringLiteral("COMP: Other > MAP: Stage"));
 
     // A new composition without a file: the size stays, the preset still reloads.
     tree->write(kConfig, configXml("/Users/a/Compositions/Gone.avc"));
-    tree->writeKeepingStamp(kStage, kNotXml);
     w->tick();
     QCOMPARE(w->strLastCompName, QStringLiteral("Gone"));
     QCOMPARE(w->intWidth, 1280);
     QCOMPARE(w->guiTextCompWIdth()->text(), QStringLiteral("1280"));
-    QCOMPARE(fake->messages.size(), 1); // the reparse found the broken preset
+    QCOMPARE(w->draws, 3);
+    QVERIFY(fake->messages.isEmpty());
 }
 
 void TestWatcherTick::sameCompositionResaved()
@@ -195,12 +197,14 @@ void TestWatcherTick::sameCompositionResaved()
     QVERIFY(w->strPresetName.isEmpty());
     QVERIFY(w->strPresetTime.isEmpty());
     QCOMPARE(w->intWidth, 1920);
+    QCOMPARE(w->draws, 1);
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
     QCOMPARE(target(), QStringLiteral("mine.png"));
     QVERIFY(w->watching());
 
     // The next tick reads it all anew.
     w->tick();
+    QCOMPARE(w->draws, 2);
     QCOMPARE(w->intWidth, 800);
     QCOMPARE(w->intHeight, 600);
     QCOMPARE(w->strConfigTime, tree->stamp(kConfig));
@@ -229,13 +233,17 @@ void TestWatcherTick::windowsPathIsRecognisedNextTick()
     QCOMPARE(w->strLastCompName, QStringLiteral("Show"));
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
 
-    // The same composition: not parsed again, the preset not reloaded.
+    // The same composition: not parsed again, the preset not reloaded, the user's selection
+    // kept.
     tree->writeKeepingStamp(kShow, kNotXml);
     tree->writeKeepingStamp(kStage, kNotXml);
+    w->XMLList()->setRowSelected(1, true);
     const int draws = w->draws;
+    w->tick();
     w->tick();
     QVERIFY(fake->messages.isEmpty());
     QCOMPARE(w->draws, draws);
+    QVERIFY(w->XMLList()->isRowSelected(1));
     QCOMPARE(w->strPresetTime, tree->stamp(kStage));
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
 
@@ -294,6 +302,7 @@ void TestWatcherTick::presetChangedFromAToB()
     QCOMPARE(w->strPresetName, QStringLiteral("B"));
     QCOMPARE(target(), QStringLiteral("B-outline.png"));
     QCOMPARE(w->strPresetTime, tree->stamp(QStringLiteral("Presets/Advanced Output/B.xml")));
+    QCOMPARE(w->rows(), presetRows("Right", "Slice B"));
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: B"));
 
     // A preset whose file does not exist yet: named at once, loaded when it appears.
@@ -301,10 +310,12 @@ void TestWatcherTick::presetChangedFromAToB()
     w->tick();
     QCOMPARE(w->strPresetName, QStringLiteral("C"));
     QVERIFY(w->strPresetTime.isEmpty());
+    QCOMPARE(w->rows(), presetRows("Right", "Slice B")); // the last preset loaded stays
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: C"));
     tree->write(QStringLiteral("Presets/Advanced Output/C.xml"), presetXml("Mid", "Slice C"));
     w->tick();
     QCOMPARE(w->strPresetTime, tree->stamp(QStringLiteral("Presets/Advanced Output/C.xml")));
+    QCOMPARE(w->rows(), presetRows("Mid", "Slice C"));
 }
 
 void TestWatcherTick::importedFile_data()
@@ -336,6 +347,7 @@ void TestWatcherTick::importedFile()
     QCOMPARE(w->strPresetName, shown);
     QCOMPARE(target(), shown + QStringLiteral("-outline.png"));
     QCOMPARE(w->strPresetTime, tree->stamp(imported));
+    QCOMPARE(w->rows(), presetRows("Imported", "Slice I"));
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: ") + shown);
 
     // Arena's own choice no longer counts, and a deleted import is passed over silently.
@@ -343,6 +355,7 @@ void TestWatcherTick::importedFile()
     tree->remove(imported);
     w->tick();
     QCOMPARE(w->strPresetName, shown);
+    QCOMPARE(w->rows(), presetRows("Imported", "Slice I"));
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: ") + shown);
     QVERIFY(fake->messages.isEmpty());
     QVERIFY(w->watching());
@@ -401,11 +414,13 @@ void TestWatcherTick::presetFileIsAdvancedOutputItself()
 {
     writeStandardSet();
     tree->write(kAdvancedOutput,
-                "<ScreenSetup name=\"ScreenSetup\"><versionInfo name=\"x\"/><screens/></ScreenSetup>");
+                "<ScreenSetup name=\"ScreenSetup\"><versionInfo name=\"x\"/>"
+                "<screens><Screen name=\"Main\"/></screens></ScreenSetup>");
     w->tick();
     QCOMPARE(w->strPresetName, QStringLiteral("AdvancedOutput"));
     QCOMPARE(target(), QStringLiteral("AdvancedOutput-outline.png"));
     QCOMPARE(w->strPresetTime, tree->stamp(kAdvancedOutput));
+    QCOMPARE(w->rows(), QStringList{QStringLiteral("MAIN")});
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: AdvancedOutput"));
 }
 
@@ -481,6 +496,8 @@ void TestWatcherTick::presetNotWellFormedStopsUntilImport()
              QStringList{QStringLiteral("Stage.xml does not appear to be an Arena 6 XML file.")});
     QVERIFY(!w->watching());
     QCOMPARE(w->strPresetTime, tree->stamp(kStage));
+    QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
+    QCOMPARE(w->draws, 1);
     QCOMPARE(status(), QStringLiteral("before"));
     QVERIFY(fake->exitStatuses.isEmpty());
 
@@ -490,6 +507,7 @@ void TestWatcherTick::presetNotWellFormedStopsUntilImport()
     fake->messages.clear();
     w->tick();
     QVERIFY(fake->messages.isEmpty());
+    QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
     QVERIFY(w->watching());
 }
