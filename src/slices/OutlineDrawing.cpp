@@ -53,6 +53,16 @@ void outlinePolygon(QPainter &painter, const SlicePolygon &polygon, const QPen &
 }
 } // namespace
 
+OutlineSettings outlineSettingsOf(const EdgemarkTool &window)
+{
+    OutlineSettings settings;
+    settings.lineWidth = window.intLineWidth;
+    settings.width = window.intWidth;
+    settings.height = window.intHeight;
+    settings.fill = window.intEnableFill == 1;
+    return settings;
+}
+
 QList<DrawnRow> drawnRows(const SliceList &list)
 {
     QList<DrawnRow> rows;
@@ -172,11 +182,7 @@ QImage EdgemarkTool::ScaleImage(const QImage &picture, qint64 width, qint64 heig
 void EdgemarkTool::cmdDrawSlices()
 {
     try {
-        OutlineSettings settings;
-        settings.lineWidth = intLineWidth;
-        settings.width = intWidth;
-        settings.height = intHeight;
-        settings.fill = intEnableFill == 1;
+        const OutlineSettings settings = outlineSettingsOf(*this);
 
         // The preview base's memory outlives the call for a moment, so that the redraws of a
         // live resize or of typing in a size field do not ask the system for it every time.

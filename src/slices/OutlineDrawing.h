@@ -29,6 +29,10 @@ struct OutlineSettings {
     bool fill = false;
 };
 
+class EdgemarkTool;
+// The drawing settings as the window holds them at this moment.
+OutlineSettings outlineSettingsOf(const EdgemarkTool &window);
+
 // Colours shared by the preview and the export.
 inline const QColor kSliceColor(254, 254, 254);
 inline const QColor kSelectionColor(55, 55, 99);

@@ -48,11 +48,7 @@ void EdgemarkTool::cmdSavePIC()
 {
     std::optional<QString> written;
     try {
-        OutlineSettings settings;
-        settings.lineWidth = intLineWidth;
-        settings.width = intWidth;
-        settings.height = intHeight;
-        settings.fill = intEnableFill == 1;
+        const OutlineSettings settings = outlineSettingsOf(*this);
 
         QImage picture = makePicture(settings.width + 1, settings.height + 1);
         {
