@@ -3,6 +3,7 @@
 // <side> x <side> composition instead.
 
 #include "mainwindow/EdgemarkTool.h"
+#include "platform/Memory.h"
 #include "platform/Platform.h"
 #include "slices/EnabledMark.h"
 #include "slices/SliceList.h"
@@ -119,6 +120,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    edgemark::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--peak=", 7) == 0)

@@ -3,6 +3,7 @@
 // named preset or standing in AdvancedOutput.xml itself.
 
 #include "mainwindow/EdgemarkTool.h"
+#include "platform/Memory.h"
 #include "platform/Platform.h"
 #include "platform/TextRules.h"
 
@@ -137,6 +138,7 @@ BENCHMARK(BM_NameAttributeRewrite_2MB)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    edgemark::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

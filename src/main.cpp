@@ -1,9 +1,11 @@
 #include "mainwindow/EdgemarkTool.h"
+#include "platform/Memory.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    edgemark::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Edgemark"));
     QCoreApplication::setApplicationName(QStringLiteral("Edgemark"));
