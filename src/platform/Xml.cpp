@@ -127,9 +127,11 @@ void XmlDocument::loadFile(const QString &path)
 {
     QByteArray bytes;
     if (!readWholeFile(path, bytes)) {
+        // Not an XmlError: callers that catch a parse failure must not take a missing or
+        // unreadable file for a malformed one.
         m_doc->reset();
-        throw XmlError(QStringLiteral("XML parse error: cannot read ") + path,
-                       QStringLiteral("The file cannot be read"));
+        throw EdgemarkError(QStringLiteral("Cannot read ") + path,
+                            QStringLiteral("The file cannot be read"));
     }
     loadUtf8(std::string_view(bytes.constData(), size_t(bytes.size())));
 }

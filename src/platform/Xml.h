@@ -37,7 +37,8 @@ private:
 };
 
 // A parsed document. Parsing replaces what the document held; input that is not well-formed
-// throws XmlError. No DTD is processed and no external entity is ever loaded.
+// throws XmlError; a file that cannot be read throws a plain EdgemarkError. No DTD is
+// processed and no external entity is ever loaded.
 class XmlDocument {
 public:
     XmlDocument();

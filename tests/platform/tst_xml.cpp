@@ -99,7 +99,21 @@ private slots:
         XmlDocument doc;
         doc.loadFile(file.fileName());
         QCOMPARE(doc.documentElement().attribute("name"), QString::fromUtf8("Decke Fläche"));
-        QVERIFY_THROWS_EXCEPTION(XmlError, doc.loadFile(dir.filePath("missing.xml")));
+
+        // A file that cannot be read is no parse failure: callers catching XmlError must not
+        // see it.
+        for (const QString &unreadable : {dir.filePath("missing.xml"), dir.path()}) {
+            try {
+                doc.loadFile(unreadable);
+                QFAIL(qPrintable(unreadable + " was read"));
+            } catch (const XmlError &) {
+                QFAIL(qPrintable(unreadable + " reported as not well-formed"));
+            } catch (const EdgemarkError &e) {
+                QVERIFY(e.message().contains(unreadable));
+                QCOMPARE(e.reason(), QStringLiteral("The file cannot be read"));
+            }
+            QVERIFY(doc.documentElement().isNull());
+        }
     }
 };
 
