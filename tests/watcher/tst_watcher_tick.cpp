@@ -36,12 +36,15 @@ private slots:
     void presetChangedFromAToB();
     void importedFile_data();
     void importedFile();
+    void importedFileNamedLikeThePreset();
     void importCancelledOrMissing_data();
     void importCancelledOrMissing();
     void emptyActivePresetName();
     void presetFileIsAdvancedOutputItself();
     void fatalFileNotWellFormed_data();
     void fatalFileNotWellFormed();
+    void unreadableFileIsNoParseError_data();
+    void unreadableFileIsNoParseError();
     void compositionNotWellFormed();
     void presetNotWellFormedStopsUntilImport();
     void unreadablePreset();
@@ -179,7 +182,22 @@ void TestWatcherTick::otherComposition()
     QCOMPARE(w->intWidth, 1280);
     QCOMPARE(w->guiTextCompWIdth()->text(), QStringLiteral("1280"));
     QCOMPARE(w->draws, 3);
+
+    // A composition file without a size element: the size stays, the tick ends normally.
+    tree->write(QStringLiteral("Compositions/Bare.avc"),
+                "<Composition name=\"Composition\"><versionInfo name=\"x\"/></Composition>");
+    tree->write(kConfig, configXml("/Users/a/Compositions/Bare.avc"));
+    w->tick();
+    QCOMPARE(w->strLastCompName, QStringLiteral("Bare"));
+    QCOMPARE(w->strCompTime, tree->stamp(QStringLiteral("Compositions/Bare.avc")));
+    QCOMPARE(w->intWidth, 1280);
+    QCOMPARE(w->intHeight, 720);
+    QCOMPARE(w->guiTextCompWIdth()->text(), QStringLiteral("1280"));
+    QCOMPARE(w->guiTextCompHeight()->text(), QStringLiteral("720"));
+    QCOMPARE(status(), QStringLiteral("COMP: Bare > MAP: Stage"));
+    QVERIFY(w->watching());
     QVERIFY(fake->messages.isEmpty());
+    QVERIFY(fake->logLines.isEmpty());
 }
 
 void TestWatcherTick::sameCompositionResaved()
@@ -361,6 +379,31 @@ void TestWatcherTick::importedFile()
     QVERIFY(w->watching());
 }
 
+void TestWatcherTick::importedFileNamedLikeThePreset()
+{
+    writeStandardSet();
+    w->tick();
+    w->guiTextTargetFile()->setText(QStringLiteral("mine.png"));
+    // Another "Stage.xml" under the stamp already seen: no name change, so the stamp is kept
+    // and the file is not loaded.
+    const QString imported = tree->outside(QStringLiteral("Stage.xml"));
+    tree->write(imported, presetXml("Imported", "Slice I"));
+    QFile file(imported);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QFileInfo(tree->path(kStage)).lastModified(),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    w->customFile = imported;
+    w->tick();
+
+    QCOMPARE(w->strPresetName, QStringLiteral("Stage"));
+    QCOMPARE(target(), QStringLiteral("mine.png"));
+    QCOMPARE(w->strPresetTime, tree->stamp(kStage));
+    QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
+    QCOMPARE(w->draws, 1);
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+}
+
 void TestWatcherTick::importCancelledOrMissing_data()
 {
     QTest::addColumn<QString>("choice");
@@ -454,6 +497,36 @@ void TestWatcherTick::fatalFileNotWellFormed()
     QCOMPARE(w->strConfigTime, configTime);
     QVERIFY(w->strPresetTime != tree->stamp(kStage));
     QCOMPARE(status(), QStringLiteral("before"));
+}
+
+// A file the tick finds but cannot read is no parse failure: no message, no quit, one
+// report, and the watcher keeps running.
+void TestWatcherTick::unreadableFileIsNoParseError_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("AdvancedOutput.xml") << kAdvancedOutput;
+    QTest::newRow("Config.xml") << kConfig;
+    QTest::newRow("composition") << kShow;
+}
+
+void TestWatcherTick::unreadableFileIsNoParseError()
+{
+    QFETCH(QString, file);
+
+    writeStandardSet();
+    tree->remove(file);
+    QVERIFY(QDir().mkpath(tree->path(file)));
+    w->tick();
+
+    QCOMPARE(fake->logLines.size(), 1);
+    QVERIFY2(fake->logLines[0].startsWith(QStringLiteral("Routine: EdgemarkTool.Timer1_Action Error: ")),
+             qPrintable(fake->logLines[0]));
+    QVERIFY(fake->logLines[0].endsWith(QStringLiteral("\rReason: The file cannot be read")));
+    QVERIFY(fake->messages.isEmpty());
+    QVERIFY(fake->exitStatuses.isEmpty());
+    QCOMPARE(status(), QStringLiteral("UNLOADED"));
+    QCOMPARE(w->draws, 0);
+    QVERIFY(w->watching());
 }
 
 void TestWatcherTick::compositionNotWellFormed()
@@ -572,6 +645,9 @@ void TestWatcherTick::checkMarkFollowsExportedFile()
     w->tick();
     const QString exported = QStringLiteral("Outlines/Stage-outline.png");
     tree->write(exported, "png");
+    // Hidden since the load: the file alone does not show it, only an export does.
+    w->tick();
+    QVERIFY(w->GuiLabelFileExists()->isHidden() && w->btnShow()->isHidden());
     w->GuiLabelFileExists()->setVisible(true);
     w->btnShow()->setVisible(true);
     w->tick();
