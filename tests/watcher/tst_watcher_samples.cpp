@@ -4,6 +4,7 @@
 #include "WatcherFixture.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -45,6 +46,7 @@ private slots:
     void init();
     void cleanup();
     void arena7Files();
+    void windowsComposition();
 
 private:
     std::unique_ptr<FakePlatform> fake;
@@ -115,6 +117,53 @@ void TestWatcherSamples::arena7Files()
     QCOMPARE(w->rows(), (QStringList{"SCREEN 1", "Slice 2", "Mask 1"}));
     QVERIFY(fake->messages.isEmpty());
     QVERIFY(fake->logLines.isEmpty());
+}
+
+// A composition saved by Arena on Windows (CRLF), named by a recent list of Windows paths.
+void TestWatcherSamples::windowsComposition()
+{
+    const QString workshop = QStringLiteral("Compositions/Workshop.avc");
+    QVERIFY(QFile::copy(samplesFolder() + QStringLiteral("/arena7.23-win/") + workshop,
+                        tree->path(workshop)));
+    QFile::setPermissions(tree->path(workshop), QFile::ReadOwner | QFile::WriteOwner);
+    tree->touch(workshop);
+
+    const QString configFile = QStringLiteral("Preferences/config.xml");
+    QFile file(tree->path(configFile));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString config = QString::fromUtf8(file.readAll());
+    file.close();
+    const QRegularExpressionMatch recent =
+        QRegularExpression(QStringLiteral("recentCompositions=\"[^\"]*\"")).match(config);
+    QVERIFY(recent.hasMatch());
+    config.replace(recent.capturedStart(), recent.capturedLength(),
+                   QStringLiteral("recentCompositions=\""
+                                  "C:\\Users\\frog\\Documents\\Resolume Arena\\Compositions\\Workshop.avc\r\n"
+                                  "C:\\Users\\frog\\Documents\\Resolume Arena\\Compositions\\Old.avc\""));
+    tree->write(configFile, config.toUtf8());
+
+    w->tick();
+    QVERIFY2(fake->messages.isEmpty(), qPrintable(fake->messages.join('|')));
+    QVERIFY(fake->logLines.isEmpty());
+    QCOMPARE(w->strLastCompName, QStringLiteral("Workshop"));
+    QCOMPARE(w->strCompTime, tree->stamp(workshop));
+    QCOMPARE(w->intWidth, 1920);
+    QCOMPARE(w->intHeight, 1080);
+    QCOMPARE(w->guiTextCompWIdth()->text(), QStringLiteral("1920"));
+    QCOMPARE(w->guiTextCompHeight()->text(), QStringLiteral("1080"));
+    QCOMPARE(w->GuiLabelBottomInfo()->text(), QStringLiteral("COMP: Workshop > MAP: 2 Faces"));
+    QCOMPARE(w->strPresetTime, tree->stamp(kPreset));
+
+    // Nothing changed: the composition is not parsed again (a broken copy under the same
+    // stamp would say so) and the preset is not reloaded.
+    tree->writeKeepingStamp(workshop, "<Composition><unclosed></Composition>");
+    const int draws = w->draws;
+    w->tick();
+    QVERIFY(fake->messages.isEmpty());
+    QCOMPARE(w->draws, draws);
+    QCOMPARE(w->strLastCompName, QStringLiteral("Workshop"));
+    QCOMPARE(w->GuiLabelBottomInfo()->text(), QStringLiteral("COMP: Workshop > MAP: 2 Faces"));
+    QVERIFY(w->watching());
 }
 
 QTEST_MAIN(TestWatcherSamples)
