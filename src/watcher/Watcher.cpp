@@ -90,7 +90,7 @@ private:
         platform().exitApplication(0);
     }
 
-    // Stage 1: the preset Arena names as active.
+    // The preset Arena names as active, from its AdvancedOutput.xml.
     Road advancedOutputStage()
     {
         const QString file = preferencesFile(QStringLiteral("AdvancedOutput.xml"));
@@ -109,7 +109,7 @@ private:
         return Road::Next;
     }
 
-    // Stage 2: Arena's configuration; a new stamp makes the preset load again.
+    // Arena's configuration; a new stamp makes the preset load again.
     Road configStage()
     {
         const QString file = preferencesFile(QStringLiteral("Config.xml"));
@@ -130,7 +130,7 @@ private:
         return Road::Next;
     }
 
-    // Stage 3: the composition Arena has open, from the first recent entry. A root without
+    // The composition Arena has open, from the first recent entry. A root without
     // a second child has no list, which names no composition.
     std::optional<RecentComposition> recentCompStage() const
     {
@@ -144,7 +144,7 @@ private:
                        w.strLastCompName + QStringLiteral(".avc"));
     }
 
-    // Stage 4: follows the open composition and takes its size. False on the early end.
+    // Follows the open composition and takes its size. False on the early end.
     bool compStage(const RecentComposition &current)
     {
         if (textEquals(current.name, w.strLastCompName)) {
@@ -163,6 +163,8 @@ private:
             return false;
         }
 
+        // The name, not the whole path tail: a Windows path tail ("C:\Comps\Show") would never
+        // equal the next tick's name, and every tick would reload the preset and reset the list.
         w.strLastCompName = current.name;
         const QString file = compositionFile();
         if (isExistingItem(file)) {
@@ -180,7 +182,7 @@ private:
                     w.strPresetTime.clear();
                     w.strCompTime = modificationStamp(file);
                 }
-                // A file that failed to parse, or has no size element, leaves the size as it was.
+                // A root without a second child has no size to give: the size stays as it was.
                 const XmlNode size = m_compositionDocument.documentElement().child(1);
                 if (!size.isNull()) {
                     w.intWidth = truncToInt64(textToNumber(size.attribute("width")));
@@ -191,9 +193,6 @@ private:
             }
         }
         w.strPresetTime.clear();
-        // The name, not the whole path tail: a Windows path tail ("C:\Comps\Show") would never
-        // equal the next tick's name, and every tick would reload the preset and reset the list.
-        w.strLastCompName = current.name;
         return true;
     }
 
@@ -204,7 +203,7 @@ private:
         w.strPresetTime.clear();
     }
 
-    // Stage 5: the imported file, else the preset Arena names as active.
+    // Which preset to show: the imported file, else the one Arena names as active.
     void presetSelectStage()
     {
         if (w.customFile) {
@@ -228,7 +227,7 @@ private:
         }
     }
 
-    // Stage 6: loads the preset when its stamp changed. False when it is not well-formed XML.
+    // Loads the preset when its stamp changed. False when it is not well-formed XML.
     bool presetLoadStage()
     {
         if (!isExistingItem(m_presetFile))
@@ -259,7 +258,7 @@ private:
         return true;
     }
 
-    // Stage 7: an exported file that is gone takes the check mark with it.
+    // Export check mark: an exported file that is gone takes the check mark with it.
     void exportStatusStage()
     {
         QString nameToTest = w.guiTextTargetFile()->text();
@@ -273,7 +272,7 @@ private:
         w.btnShow()->setVisible(false);
     }
 
-    // Stage 8.
+    // Status line; the last step of a normal tick, which lets the next one run.
     void statusLineStage()
     {
         w.GuiLabelBottomInfo()->setText(watcherStatusLine(w.strLastCompName, m_presetDisplayName));

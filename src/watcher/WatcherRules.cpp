@@ -14,9 +14,9 @@ std::optional<RecentComposition> currentComposition(const QString &recentComposi
         return std::nullopt;
     RecentComposition result;
     result.pathTail = elements.last();
+    // The entry ends before the first ".avc", so the name holds none to remove.
     const QStringList windowsElements = splitText(result.pathTail, QStringLiteral("\\"));
-    const QString name = windowsElements.size() > 1 ? windowsElements.last() : result.pathTail;
-    result.name = replaceAll(name, QStringLiteral(".avc"), QString());
+    result.name = windowsElements.isEmpty() ? QString() : windowsElements.last();
     return result;
 }
 

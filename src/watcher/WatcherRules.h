@@ -8,7 +8,7 @@ namespace edgemark {
 // The current composition as Arena's recent-composition list names it.
 struct RecentComposition {
     QString pathTail; // last "/"-separated element of the first entry, without ".avc"
-    QString name;     // the tail's last backslash-separated element, ".avc" removed
+    QString name;     // the tail's last backslash-separated element
 };
 
 // Reads the first entry of a "recentCompositions" text: what stands before its first ".avc"

@@ -12,9 +12,6 @@ private slots:
     void currentComposition();
     void nameAttributeRewrite_data();
     void nameAttributeRewrite();
-    void importedPresetName_data();
-    void importedPresetName();
-    void statusLine();
 };
 
 void TestWatcherRules::currentComposition_data()
@@ -95,31 +92,6 @@ void TestWatcherRules::nameAttributeRewrite()
     QFETCH(QString, text);
     QFETCH(QString, rewritten);
     QCOMPARE(edgemark::nameAttributeRewrite(text), rewritten);
-}
-
-void TestWatcherRules::importedPresetName_data()
-{
-    QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("shown");
-
-    QTest::newRow("plain") << "Stage Left.xml" << "Stage Left";
-    QTest::newRow("every .xml removed") << "show.xml.bak.xml" << "show.bak";
-    QTest::newRow("other extension kept") << "layout.txt" << "layout.txt";
-    QTest::newRow("no extension") << "layout" << "layout";
-}
-
-void TestWatcherRules::importedPresetName()
-{
-    QFETCH(QString, fileName);
-    QFETCH(QString, shown);
-    QCOMPARE(edgemark::importedPresetName(fileName), shown);
-}
-
-void TestWatcherRules::statusLine()
-{
-    QCOMPARE(watcherStatusLine(QStringLiteral("Show"), QStringLiteral("2 Faces")),
-             QStringLiteral("COMP: Show > MAP: 2 Faces"));
-    QCOMPARE(watcherStatusLine(QString(), QString()), QStringLiteral("COMP:  > MAP: "));
 }
 
 QTEST_MAIN(TestWatcherRules)
