@@ -239,6 +239,7 @@ void OutlineExportTest::unusableSizes_data()
     QTest::addColumn<qint64>("height");
     QTest::newRow("32767") << qint64(32767) << qint64(10);
     QTest::newRow("-1") << qint64(10) << qint64(-1);
+    QTest::newRow("INT64_MAX") << qint64(10) << std::numeric_limits<qint64>::max();
 }
 
 void OutlineExportTest::unusableSizes()
