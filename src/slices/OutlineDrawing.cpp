@@ -180,14 +180,7 @@ void EdgemarkTool::cmdDrawSlices()
     try {
         const OutlineSettings settings = outlineSettingsOf(*this);
 
-        // The preview base's memory outlives the call for a moment, so that the redraws of a
-        // live resize or of typing in a size field do not ask the system for it every time.
-        if (!m_previewBaseRelease) {
-            m_previewBaseRelease = new QTimer(this);
-            m_previewBaseRelease->setSingleShot(true);
-            m_previewBaseRelease->setInterval(2000);
-            connect(m_previewBaseRelease, &QTimer::timeout, this, [this] { m_previewBase = QImage(); });
-        }
+        // Keep the base's memory for the next redraw a little longer (see the constructor).
         m_previewBaseRelease->start();
 
         DrawnExtent extent;
