@@ -1,11 +1,10 @@
 #include "mainwindow/EdgemarkTool.h"
 
+#include "platform/Platform.h"
 #include "slices/EnabledMark.h"
 #include "slices/SliceList.h"
 #include "widgets/Canvas.h"
 #include "widgets/CustomcButtonX.h"
-
-#include "platform/Platform.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -59,6 +58,7 @@ EdgemarkTool::EdgemarkTool(QWidget *parent)
     QPalette palette = m_content->palette();
     palette.setColor(QPalette::Window, QColor(16, 16, 16));
     m_content->setPalette(palette);
+
     // The preview base outlives each redraw for a moment, so that the redraws of a live resize
     // or of typing in a size field use its memory again instead of asking the system for a
     // picture of the composition's size every time (at 8K that costs far more than drawing).

@@ -87,7 +87,7 @@ public:
     // Live resizing: the preview follows the canvas's new size at every step.
     void Event_Resizing();
 
-    // The content area keeps the design size; the menu bar sits above it.
+    // The content area holds the controls; a menu bar would sit above it.
     QWidget *content() const { return m_content; }
 
 protected:
