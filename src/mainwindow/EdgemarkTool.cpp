@@ -1,12 +1,15 @@
 #include "mainwindow/EdgemarkTool.h"
 
+#include "platform/Platform.h"
 #include "slices/EnabledMark.h"
 #include "slices/SliceList.h"
 #include "widgets/Canvas.h"
 #include "widgets/CustomcButtonX.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QTimer>
 
 namespace edgemark {
@@ -14,10 +17,12 @@ namespace edgemark {
 namespace {
 constexpr int kDesignWidth = 900;
 constexpr int kDesignHeight = 720;
+constexpr int kMinimumWidth = 760;
+constexpr int kMinimumHeight = 568;
 
 QFont systemFont(int pixelSize)
 {
-    QFont font;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -44,7 +49,8 @@ QLabel *makeInfoLabel(QWidget *parent, const QRect &geometry, const QString &tex
 }
 } // namespace
 
-EdgemarkTool::EdgemarkTool(QWidget *parent) : QMainWindow(parent)
+EdgemarkTool::EdgemarkTool(QWidget *parent)
+    : QMainWindow(parent), m_anchors(QSize(kDesignWidth, kDesignHeight))
 {
     setWindowTitle(QStringLiteral("Edgemark for Resolume V1.01"));
     m_content = new QWidget(this);
@@ -52,6 +58,17 @@ EdgemarkTool::EdgemarkTool(QWidget *parent) : QMainWindow(parent)
     QPalette palette = m_content->palette();
     palette.setColor(QPalette::Window, QColor(16, 16, 16));
     m_content->setPalette(palette);
+
+    // The preview base outlives each redraw for a moment, so that the redraws of a live resize
+    // or of typing in a size field use its memory again instead of asking the system for a
+    // picture of the composition's size every time (at 8K that costs far more than drawing).
+    // Once the redraws stop, the memory goes back.
+    m_previewBaseRelease = new QTimer(this);
+    m_previewBaseRelease->setSingleShot(true);
+    m_previewBaseRelease->setInterval(2000);
+    connect(m_previewBaseRelease, &QTimer::timeout, this, [this] { m_previewBase = QImage(); });
+
+    m_content->setMinimumSize(kMinimumWidth, kMinimumHeight);
     setCentralWidget(m_content);
     buildControls();
     resize(kDesignWidth, kDesignHeight);
@@ -101,11 +118,11 @@ void EdgemarkTool::buildControls()
     m_btnShow->setVisible(false);
 
     m_btnQuit = new CustomcButtonX(parent);
-    m_btnQuit->setGeometry(720, 632, 80, 33);
+    m_btnQuit->setGeometry(10, 600, 173, 66);
     m_btnQuit->setCaption(QStringLiteral("IMPORT"));
 
     m_btnExport = new CustomcButtonX(parent);
-    m_btnExport->setGeometry(810, 600, 80, 65);
+    m_btnExport->setGeometry(716, 600, 173, 66);
     m_btnExport->setCaption(QStringLiteral("EXPORT"));
 
     for (CustomcButtonX *button : {m_btnShow, m_btnQuit, m_btnExport}) {
@@ -126,12 +143,51 @@ void EdgemarkTool::buildControls()
     m_Timer2 = new QTimer(this);
     m_Timer2->setInterval(4000);
     m_Timer2->setSingleShot(true);
+    m_Timer2->setTimerType(Qt::PreciseTimer);
     connect(m_Timer2, &QTimer::timeout, this, [this] { Timer2_Action(m_Timer2); });
+
+    lockControls();
+}
+
+void EdgemarkTool::lockControls()
+{
+    const Locks leftBottom = Lock::Left | Lock::Bottom;
+    const Locks rightBottom = Lock::Right | Lock::Bottom;
+    m_anchors.lock(m_XMLList, Lock::Left | Lock::Top | Lock::Bottom);
+    m_anchors.lock(m_canvasPreview, Lock::Left | Lock::Top | Lock::Right | Lock::Bottom);
+    // The rows under the preview and the status bar follow the bottom edge; what stands at
+    // their right end follows the right edge as well.
+    m_anchors.lock(m_guiTextCompWIdth, leftBottom);
+    m_anchors.lock(m_guiTextCompHeight, leftBottom);
+    m_anchors.lock(m_guiTextTargetFile, leftBottom);
+    m_anchors.lock(m_btnShow, rightBottom);
+    m_anchors.lock(m_btnQuit, leftBottom);
+    m_anchors.lock(m_btnExport, rightBottom);
+    m_anchors.lock(m_GuiLabelBottomInfo, leftBottom);
+    m_anchors.lock(m_GuiLabelBottomInfoRight, Lock::Left | Lock::Right | Lock::Bottom);
+    m_anchors.lock(m_GuiLabelFileExists, rightBottom);
 }
 
 void EdgemarkTool::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    m_anchors.apply(m_content->size());
+    // The size a window is first shown at is no resize by the user.
+    if (!event->oldSize().isValid())
+        return;
+    try {
+        Event_Resizing();
+    } catch (const std::exception &e) {
+        logRoutineError(QStringLiteral("EdgemarkTool.Event_Resizing"), e);
+    } catch (...) {
+        logRoutineError(QStringLiteral("EdgemarkTool.Event_Resizing"), QStringLiteral("Unknown error"),
+                        QStringLiteral("Unexpected error"));
+    }
+}
+
+void EdgemarkTool::Event_Resizing()
+{
+    cmdDrawSlices();
 }
 
 void EdgemarkTool::btnExport_MouseUp(CustomcButtonX *, qint64, qint64)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/Anchors.h"
+
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
@@ -81,7 +83,11 @@ public:
     void btnQuit_MouseUp(CustomcButtonX *sender, qint64 x, qint64 y);
     void btnShow_MouseUp(CustomcButtonX *sender, qint64 x, qint64 y);
 
-    // The content area keeps the design size; the menu bar sits above it.
+    // --- window events ---
+    // Live resizing: the preview follows the canvas's new size at every step.
+    void Event_Resizing();
+
+    // The content area holds the controls; a menu bar would sit above it.
     QWidget *content() const { return m_content; }
 
 protected:
@@ -89,9 +95,11 @@ protected:
 
 private:
     void buildControls();
+    void lockControls();
     void wireXMLList();
 
     QWidget *m_content = nullptr;
+    Anchors m_anchors;
     SliceList *m_XMLList = nullptr;
     Canvas *m_canvasPreview = nullptr;
     QLineEdit *m_guiTextTargetFile = nullptr;
@@ -110,7 +118,7 @@ private:
     // A mark toggle waits for the end of its click to redraw, unless the click's own
     // selection change redraws first.
     bool m_markRedrawPending = false;
-    // Memory of the latest preview base, kept briefly for the next redraw.
+    // The latest preview base, kept for a moment after each redraw (see the constructor).
     QImage m_previewBase;
     QTimer *m_previewBaseRelease = nullptr;
 

@@ -9,13 +9,14 @@
 
 namespace edgemark {
 
-namespace {
-bool isSingleName(const QString &name)
+bool isSingleFileName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QChar(0));
 }
 
+namespace {
 QString resolved(const QString &path)
 {
     const QFileInfo info(path);
@@ -30,7 +31,7 @@ QString resolved(const QString &path)
 
 QString childByName(const QString &folder, const QString &name)
 {
-    if (folder.isEmpty() || !isSingleName(name))
+    if (folder.isEmpty() || !isSingleFileName(name))
         return {};
     const QString exact = QDir(folder).filePath(name);
     const QFileInfo exactInfo(exact);

@@ -9,8 +9,12 @@ namespace edgemark {
 // otherwise an entry whose name matches ignoring ASCII letter case (Arena runs on file
 // systems that ignore case and writes "config.xml"). Symbolic links are resolved.
 // When no entry matches, the path the child would have. Empty ("no item") when the folder
-// is empty or the name is not a single file name (empty, ".", "..", or holding "/").
+// is empty or the name is not a single file name.
 QString childByName(const QString &folder, const QString &name);
+
+// A name that can only mean one item inside a folder: not empty, not "." or "..", and
+// without "/", a backslash or NUL, so nothing it names can lie beside or above the folder.
+bool isSingleFileName(const QString &name);
 
 bool fileExists(const QString &path);
 bool isFolder(const QString &path);

@@ -6,6 +6,14 @@
 
 namespace edgemark {
 
+void checkPictureSize(long long width, long long height)
+{
+    if (width < 1 || width > kMaxPictureSide || height < 1 || height > kMaxPictureSide) {
+        throw PictureError(QStringLiteral("Width/Height needs to be in the range 1-32767"),
+                           QStringLiteral("Picture size out of range"));
+    }
+}
+
 QImage makePicture(long long width, long long height)
 {
     return makeFilledPicture(width, height, Qt::transparent);
@@ -13,10 +21,7 @@ QImage makePicture(long long width, long long height)
 
 QImage makeFilledPicture(long long width, long long height, const QColor &fill)
 {
-    if (width < 1 || width > kMaxPictureSide || height < 1 || height > kMaxPictureSide) {
-        throw PictureError(QStringLiteral("Width/Height needs to be in the range 1-32767"),
-                           QStringLiteral("Picture size out of range"));
-    }
+    checkPictureSize(width, height);
     QImage picture(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
         throw PictureError(QStringLiteral("Not enough memory for a picture of %1x%2")

@@ -129,14 +129,13 @@ QImage makePreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &setti
 void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSettings &settings,
                       DrawnExtent &extent)
 {
-    const long long width = settings.width + 1;
-    const long long height = settings.height + 1;
-    if (base.width() == width && base.height() == height
-        && base.format() == QImage::Format_ARGB32_Premultiplied && base.isDetached()) {
+    const QSize size = outlinePictureSize(settings.width, settings.height);
+    if (base.size() == size && base.format() == QImage::Format_ARGB32_Premultiplied
+        && base.isDetached()) {
         base.fill(kPreviewBaseColor);
     } else {
         base = QImage(); // let go of the old memory before asking for more
-        base = makeFilledPicture(width, height, kPreviewBaseColor);
+        base = makeFilledPicture(size.width(), size.height(), kPreviewBaseColor);
     }
     QPainter painter(&base);
     extent = paintPreviewSlices(painter, rows, settings);
@@ -172,10 +171,7 @@ QImage EdgemarkTool::ScaleImage(const QImage &picture, qint64 width, qint64 heig
     if (picture.isNull())
         return QImage();
     const ScaledSize size = fitInside(picture.width(), picture.height(), width, height);
-    if (size.width < 1 || size.width > kMaxPictureSide || size.height < 1
-        || size.height > kMaxPictureSide) {
-        makePicture(size.width, size.height); // throws the picture size error
-    }
+    checkPictureSize(size.width, size.height);
     return scaleNearest(picture, int(size.width), int(size.height));
 }
 
@@ -184,14 +180,7 @@ void EdgemarkTool::cmdDrawSlices()
     try {
         const OutlineSettings settings = outlineSettingsOf(*this);
 
-        // The preview base's memory outlives the call for a moment, so that the redraws of a
-        // live resize or of typing in a size field do not ask the system for it every time.
-        if (!m_previewBaseRelease) {
-            m_previewBaseRelease = new QTimer(this);
-            m_previewBaseRelease->setSingleShot(true);
-            m_previewBaseRelease->setInterval(2000);
-            connect(m_previewBaseRelease, &QTimer::timeout, this, [this] { m_previewBase = QImage(); });
-        }
+        // Keep the base's memory for the next redraw a little longer (see the constructor).
         m_previewBaseRelease->start();
 
         DrawnExtent extent;

@@ -15,18 +15,11 @@
 namespace edgemark {
 
 namespace {
-// The target must name one file inside "Outlines": nothing may be written beside it.
-bool isSingleFileName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
-}
-
 // Returns the written target file, or nothing when the export failed.
 std::optional<QString> writeOutlines(const QImage &picture, const QString &resolumeFolderName,
                                      const QString &targetName)
 {
+    // The target must name one file inside "Outlines": nothing may be written beside it.
     if (!isSingleFileName(targetName))
         return std::nullopt;
     const QString resolume = childByName(platform().documentsFolder(), resolumeFolderName);
@@ -50,7 +43,8 @@ void EdgemarkTool::cmdSavePIC()
     try {
         const OutlineSettings settings = outlineSettingsOf(*this);
 
-        QImage picture = makePicture(settings.width + 1, settings.height + 1);
+        const QSize size = outlinePictureSize(settings.width, settings.height);
+        QImage picture = makePicture(size.width(), size.height());
         {
             QPainter painter(&picture);
             paintExportSlices(painter, drawnRows(*XMLList()), settings);

@@ -1,6 +1,7 @@
 #include "slices/OutlineRules.h"
 
 #include "platform/Errors.h"
+#include "platform/Picture.h"
 #include "platform/TextRules.h"
 
 #include <algorithm>
@@ -14,6 +15,15 @@ bool lessThan(std::int64_t a, std::int64_t b, std::int64_t minusB)
     return static_cast<__int128>(a) < static_cast<__int128>(b) - static_cast<__int128>(minusB);
 }
 } // namespace
+
+QSize outlinePictureSize(std::int64_t width, std::int64_t height)
+{
+    const auto side = [](std::int64_t composition) {
+        return composition < kMaxPictureSide ? composition + 1 : std::int64_t(kMaxPictureSide) + 1;
+    };
+    checkPictureSize(side(width), side(height));
+    return QSize(int(side(width)), int(side(height)));
+}
 
 std::int64_t halfLineWidth(std::int64_t lineWidth)
 {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 
@@ -13,6 +14,11 @@ namespace edgemark {
 
 // Half the line width, truncated toward zero: every vertex moves up and left by this much.
 std::int64_t halfLineWidth(std::int64_t lineWidth);
+
+// The outline picture's size for a composition size: one pixel larger each way. Throws the
+// picture size error when a side is out of range; the sides are checked before anything is
+// added, as the composition size may be as large as 64 bits hold.
+QSize outlinePictureSize(std::int64_t width, std::int64_t height);
 
 // Largest x and y over all slices drawn in one call, before the half line width is taken off.
 struct DrawnExtent {

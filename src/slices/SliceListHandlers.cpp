@@ -180,7 +180,9 @@ bool EdgemarkTool::XMLList_CellClick(SliceList *sender, int row, int column, int
             }
         }
     }
-    cmdDrawSlices();
+    // The toggle has run: the click stays consumed even when the redraw fails, or the list's
+    // own click handling would replace the selection just made.
+    guarded("EdgemarkTool.XMLList_CellClick", [&] { cmdDrawSlices(); });
     return true;
 }
 

@@ -44,7 +44,8 @@ private slots:
         QCOMPARE(missing, dir + "/Outlines");
         QVERIFY(!fileExists(missing));
         // No item for names that are not one file name.
-        for (const QString &bad : {QString(), QString("."), QString(".."), QString("a/b"), QString("../x")})
+        for (const QString &bad :
+             {QString(), QString("."), QString(".."), QString("a/b"), QString("../x"), QString("a\\b")})
             QVERIFY2(childByName(dir, bad).isEmpty(), qPrintable(bad));
         QVERIFY(childByName(QString(), "x").isEmpty());
         // A missing folder still gives the would-be path, so callers can create it.

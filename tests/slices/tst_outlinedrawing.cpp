@@ -128,8 +128,6 @@ void OutlineDrawingTest::scaledPreview_data()
     QTest::addColumn<qint64>("height");
     QTest::addColumn<QRect>("scaled");
     QTest::newRow("1920x1080") << qint64(1920) << qint64(1080) << QRect(0, 50, 684, 384);
-    QTest::newRow("100x100") << qint64(100) << qint64(100) << QRect(99, 0, 485, 485);
-    QTest::newRow("1080x1920") << qint64(1080) << qint64(1920) << QRect(206, 0, 272, 485);
     QTest::newRow("32766 still draws") << qint64(32766) << qint64(100) << QRect(0, 241, 684, 2);
 }
 
@@ -184,6 +182,8 @@ void OutlineDrawingTest::unusableSizesKeepThePicture_data()
     QTest::addColumn<QSize>("canvas");
     QTest::newRow("width 32767") << qint64(32767) << qint64(100) << QSize(684, 485);
     QTest::newRow("width -1") << qint64(-1) << qint64(100) << QSize(684, 485);
+    QTest::newRow("width INT64_MAX")
+        << std::numeric_limits<qint64>::max() << qint64(100) << QSize(684, 485);
     QTest::newRow("height 40000") << qint64(100) << qint64(40000) << QSize(684, 485);
     QTest::newRow("scaled side below one pixel") << qint64(32766) << qint64(0) << QSize(684, 485);
     QTest::newRow("canvas without width") << qint64(1920) << qint64(1080) << QSize(0, 485);

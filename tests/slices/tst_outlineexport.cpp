@@ -65,10 +65,12 @@ private slots:
     void emptyTargetUsesPresetName();
     void unsafeTargetNamesWriteNothing_data();
     void unsafeTargetNamesWriteNothing();
-    void failedSaveOverOldFileIsAnError();
+    void failedSaveIsAnError_data();
+    void failedSaveIsAnError();
     void unusableSizes_data();
     void unusableSizes();
     void messageClearsAndLocateOpensFolder();
+    void messageTimerRuns();
 };
 
 void OutlineExportTest::writesBothPictures()
@@ -222,14 +224,23 @@ void OutlineExportTest::unsafeTargetNamesWriteNothing()
     QVERIFY(f.window.Timer2()->isActive());
 }
 
-void OutlineExportTest::failedSaveOverOldFileIsAnError()
+void OutlineExportTest::failedSaveIsAnError_data()
 {
+    QTest::addColumn<QString>("blocked");
+    QTest::newRow("target file") << "Stage Left-outline.png";
+    QTest::newRow("Advanced Output.png, target written") << "Advanced Output.png";
+}
+
+void OutlineExportTest::failedSaveIsAnError()
+{
+    QFETCH(QString, blocked);
     ExportFixture f;
-    // Something of the target's name that no picture can be saved as.
-    QVERIFY(QDir().mkpath(outlinesFolder(f.fake) + QStringLiteral("/Stage Left-outline.png")));
+    // Something of that name that no picture can be saved as.
+    QVERIFY(QDir().mkpath(outlinesFolder(f.fake) + QLatin1Char('/') + blocked));
     f.window.cmdSavePIC();
     QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("ERROR"));
     QVERIFY(f.window.GuiLabelFileExists()->isHidden());
+    QVERIFY(f.window.btnShow()->isHidden());
     QCOMPARE(f.window.exportedFile, std::nullopt);
 }
 
@@ -239,6 +250,7 @@ void OutlineExportTest::unusableSizes_data()
     QTest::addColumn<qint64>("height");
     QTest::newRow("32767") << qint64(32767) << qint64(10);
     QTest::newRow("-1") << qint64(10) << qint64(-1);
+    QTest::newRow("INT64_MAX") << qint64(10) << std::numeric_limits<qint64>::max();
 }
 
 void OutlineExportTest::unusableSizes()
@@ -262,12 +274,29 @@ void OutlineExportTest::messageClearsAndLocateOpensFolder()
     ExportFixture f;
     QVERIFY(f.window.Timer2()->isSingleShot());
     QCOMPARE(f.window.Timer2()->interval(), 4000);
+    QCOMPARE(f.window.Timer2()->timerType(), Qt::PreciseTimer);
     f.window.cmdSavePIC();
     f.window.Timer2_Action(f.window.Timer2());
     QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QString());
 
     f.window.btnShow_MouseUp(f.window.btnShow(), 0, 0);
     QCOMPARE(f.fake.openedFolders, QStringList{outlinesFolder(f.fake)});
+}
+
+void OutlineExportTest::messageTimerRuns()
+{
+    ExportFixture f;
+    f.window.Timer1()->stop(); // no watcher ticks while the message waits
+    QTimer *timer = f.window.Timer2();
+    timer->setInterval(2000);
+    f.window.cmdSavePIC();
+    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("OUTLINE EXPORTED"));
+    QTest::qWait(1000);
+    // A second export starts the countdown afresh.
+    f.window.cmdSavePIC();
+    QVERIFY2(timer->remainingTime() > 1500, qPrintable(QString::number(timer->remainingTime())));
+    QTRY_COMPARE_WITH_TIMEOUT(f.window.GuiLabelBottomInfoRight()->text(), QString(), 5000);
+    QVERIFY(!timer->isActive());
 }
 
 QTEST_MAIN(OutlineExportTest)

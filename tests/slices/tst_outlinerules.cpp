@@ -18,8 +18,6 @@ QString verticesText(const QList<QPointF> &vertices)
 class OutlineRulesTest : public QObject {
     Q_OBJECT
 private slots:
-    void halfLineWidth_data();
-    void halfLineWidth();
     void slicePolygon_data();
     void slicePolygon();
     void pointListWithoutFinalSlashFails();
@@ -29,24 +27,6 @@ private slots:
     void fitAndCentre_data();
     void fitAndCentre();
 };
-
-void OutlineRulesTest::halfLineWidth_data()
-{
-    QTest::addColumn<qint64>("lineWidth");
-    QTest::addColumn<qint64>("half");
-    QTest::newRow("1") << qint64(1) << qint64(0);
-    QTest::newRow("2") << qint64(2) << qint64(1);
-    QTest::newRow("3") << qint64(3) << qint64(1);
-    QTest::newRow("10") << qint64(10) << qint64(5);
-    QTest::newRow("-3 truncates toward zero") << qint64(-3) << qint64(-1);
-}
-
-void OutlineRulesTest::halfLineWidth()
-{
-    QFETCH(qint64, lineWidth);
-    QFETCH(qint64, half);
-    QCOMPARE(edgemark::halfLineWidth(lineWidth), half);
-}
 
 void OutlineRulesTest::slicePolygon_data()
 {
@@ -73,6 +53,9 @@ void OutlineRulesTest::slicePolygon_data()
         << qint64(10) << qint64(20) << qint64(40) << qint64(0) << qint64(0) << qint64(30) << qint64(40);
     QTest::newRow("width 3 shifts by 1")
         << "10:20/30:40/" << qint64(3) << "9,19 29,39"
+        << qint64(10) << qint64(20) << qint64(40) << qint64(0) << qint64(0) << qint64(30) << qint64(40);
+    QTest::newRow("width -3 shifts by -1, truncated toward zero")
+        << "10:20/30:40/" << qint64(-3) << "11,21 31,41"
         << qint64(10) << qint64(20) << qint64(40) << qint64(0) << qint64(0) << qint64(30) << qint64(40);
     QTest::newRow("fractions stay in the vertices, bounds truncate")
         << "100.5:50.75/300.9:60.2/" << qint64(10) << "95.5,45.75 295.9,55.2"

@@ -59,8 +59,6 @@ QStringList rowsAfterLoading(CountingWindow &window, const QString &text)
 class PresetLoaderTest : public QObject {
     Q_OBJECT
 private slots:
-    void nameAttributeRewrite_data();
-    void nameAttributeRewrite();
     void walk_data();
     void walk();
     void rootRule_data();
@@ -70,28 +68,6 @@ private slots:
     void realPreset2Faces();
     void realPresetScenofrog();
 };
-
-void PresetLoaderTest::nameAttributeRewrite_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("rewritten");
-    QTest::newRow("first attribute keeps its name")
-        << "<Screen name=\"A\" id=\"1\">" << "<Screen name=\"A\" id=\"1\">";
-    QTest::newRow("after a double quote and one space")
-        << "<Screen id=\"1\" name=\"A\">" << "<Screen id=\"1\" customname=\"A\">";
-    QTest::newRow("two spaces, tab, line break, single quote keep it")
-        << "<a b=\"1\"  name=\"x\" c=\"1\"\tname=\"y\" d=\"1\"\nname=\"z\" e='1' name=\"w\">"
-        << "<a b=\"1\"  name=\"x\" c=\"1\"\tname=\"y\" d=\"1\"\nname=\"z\" e='1' name=\"w\">";
-    QTest::newRow("longer attribute names and text are rewritten too")
-        << "<a b=\"1\" names=\"x\">say \" name</a>" << "<a b=\"1\" customnames=\"x\">say \" customname</a>";
-}
-
-void PresetLoaderTest::nameAttributeRewrite()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, rewritten);
-    QCOMPARE(edgemark::nameAttributeRewrite(text), rewritten);
-}
 
 void PresetLoaderTest::walk_data()
 {

@@ -51,6 +51,8 @@ private slots:
     void selectionChangesRedrawOncePerChange();
     void userCannotEmptyTheSelection();
     void rowLook();
+    void cellTextSettings();
+    void backgroundPastTheLastRow();
     void failingRedrawDoesNotEscapeNorLeaveTheFlagSet();
 
 private:
@@ -322,20 +324,59 @@ void SliceListTest::rowLook()
     QVERIFY(white);
 }
 
+void SliceListTest::cellTextSettings()
+{
+    fillList(m_list, {"SCREEN", "on|1:1/|M"});
+    QImage image(50, 34, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    // row, column -> bold, size, colour, font name; the result is always false.
+    const auto settings = [&](int row, int column) {
+        CellGraphics g(&painter, 50, 34);
+        const bool result = m_window->XMLList_CellTextPaint(m_list, g, row, column, 0, 0);
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(result)
+            .arg(g.Bold)
+            .arg(g.TextSize)
+            .arg(g.DrawingColor.name(), g.TextFont.isEmpty() ? QStringLiteral("-") : g.TextFont);
+    };
+    QCOMPARE(settings(0, 0), QStringLiteral("0 1 0 #ffffff -"));          // screen row: bold
+    QCOMPARE(settings(1, 0), QStringLiteral("0 0 0 #ffffff -"));          // slice row: the list's font
+    QCOMPARE(settings(1, 2), QStringLiteral("0 1 24 #55ff55 wingdings")); // the mark
+    QCOMPARE(settings(0, 2), QStringLiteral("0 1 24 #55ff55 wingdings"));
+    QCOMPARE(settings(5, 0), QStringLiteral("0 0 0 #ffffff -"));          // past the last row
+}
+
+void SliceListTest::backgroundPastTheLastRow()
+{
+    fillList(m_list, {"SCREEN"});
+    m_list->setRowSelected(0, true);
+    QImage image(50, 34, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    {
+        QPainter painter(&image);
+        CellGraphics g(&painter, 50, 34);
+        QVERIFY(m_window->XMLList_CellBackgroundPaint(m_list, g, 1, 0));
+    }
+    // Black all over, without the line along the bottom.
+    for (const QPoint &p : {QPoint(0, 0), QPoint(25, 17), QPoint(0, 33), QPoint(49, 33)})
+        QCOMPARE(QColor(image.pixel(p)), QColor(0, 0, 0));
+}
+
 void SliceListTest::failingRedrawDoesNotEscapeNorLeaveTheFlagSet()
 {
     fillList(m_list, kGroups);
     m_window->throwOnDraw = true;
     click(m_list, 0, 0);
-    // The failed handler gives the list its default answer: the click selects as usual.
-    QCOMPARE(selectionPattern(m_list), QStringLiteral("S........"));
+    // The group toggle has run, so the click stays consumed: the list's own handling does not
+    // replace the new selection.
+    QCOMPARE(selectionPattern(m_list), QStringLiteral(".SSS....."));
     QVERIFY(!m_window->booleanPreventUpdate);
-    QCOMPARE(m_fake->logLines.size(), 2);
+    QCOMPARE(m_fake->logLines.size(), 1);
     QVERIFY(m_fake->logLines.first().startsWith(
         QStringLiteral("Routine: EdgemarkTool.XMLList_CellClick Error: redraw failed\rReason: ")));
 
     m_list->setRowSelected(7, true);
-    QCOMPARE(m_fake->logLines.size(), 3);
+    QCOMPARE(m_fake->logLines.size(), 2);
     QVERIFY(m_fake->logLines.last().startsWith(QStringLiteral("Routine: EdgemarkTool.XMLList_Change Error: ")));
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFlags>
+#include <QList>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace edgemark {
+
+// The edges of its parent that a control keeps its distance to.
+enum class Lock { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+Q_DECLARE_FLAGS(Locks, Lock)
+
+// Keeps controls at their distances to the parent's edges as laid out at the design size.
+// Locked left and right, a control's width follows the parent's width; right only, it moves
+// with the right edge and keeps its width; otherwise it keeps its place and width. The same
+// holds vertically. Controls may overlap or leave the parent at small sizes, as designed.
+class Anchors {
+public:
+    explicit Anchors(QSize designSize) : m_designSize(designSize) {}
+
+    // The control's current geometry is its place at the design size.
+    void lock(QWidget *control, Locks locks);
+    // Places every locked control for the parent's new size.
+    void apply(QSize parentSize) const;
+
+private:
+    struct Locked {
+        QWidget *control;
+        QRect design;
+        Locks locks;
+    };
+    QSize m_designSize;
+    QList<Locked> m_locked;
+};
+
+} // namespace edgemark
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(edgemark::Locks)
