@@ -56,7 +56,7 @@ EdgemarkTool::EdgemarkTool(QWidget *parent)
     m_content = new QWidget(this);
     m_content->setAutoFillBackground(true);
     QPalette palette = m_content->palette();
-    palette.setColor(QPalette::Window, QColor(16, 16, 16));
+    palette.setColor(QPalette::Window, QColor(0x19, 0x19, 0x19));
     m_content->setPalette(palette);
 
     // The preview base outlives each redraw for a moment, so that the redraws of a live resize
