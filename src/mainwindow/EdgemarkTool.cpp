@@ -175,14 +175,7 @@ void EdgemarkTool::resizeEvent(QResizeEvent *event)
     // The size a window is first shown at is no resize by the user.
     if (!event->oldSize().isValid())
         return;
-    try {
-        Event_Resizing();
-    } catch (const std::exception &e) {
-        logRoutineError(QStringLiteral("EdgemarkTool.Event_Resizing"), e);
-    } catch (...) {
-        logRoutineError(QStringLiteral("EdgemarkTool.Event_Resizing"), QStringLiteral("Unknown error"),
-                        QStringLiteral("Unexpected error"));
-    }
+    reportingErrors(QStringLiteral("EdgemarkTool.Event_Resizing"), [this] { Event_Resizing(); });
 }
 
 void EdgemarkTool::Event_Resizing()

@@ -93,4 +93,19 @@ void logRoutineError(const QString &routine, const std::exception &error)
     logRoutineError(routine, errorMessage(error), errorReason(error));
 }
 
+void logCurrentException(const QString &routine) noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const std::exception &e) {
+            logRoutineError(routine, e);
+        } catch (...) {
+            logRoutineError(routine, QStringLiteral("Unknown error"), QStringLiteral("Unexpected error"));
+        }
+    } catch (...) {
+        // Nothing more can be done without the log.
+    }
+}
+
 } // namespace edgemark

@@ -39,5 +39,30 @@ void installPlatform(Platform *replacement);
 QString routineErrorLine(const QString &routine, const QString &message, const QString &reason);
 void logRoutineError(const QString &routine, const QString &message, const QString &reason);
 void logRoutineError(const QString &routine, const std::exception &error);
+// The routine error report for the exception being handled; never throws.
+void logCurrentException(const QString &routine) noexcept;
+
+// Runs code reached from Qt's event dispatch, where no exception may pass: a failure becomes
+// one routine error report and the fallback result.
+template <typename Result, typename Body>
+Result reportingErrors(const QString &routine, Result fallback, Body &&body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        logCurrentException(routine);
+    }
+    return fallback;
+}
+
+template <typename Body>
+void reportingErrors(const QString &routine, Body &&body) noexcept
+{
+    try {
+        body();
+    } catch (...) {
+        logCurrentException(routine);
+    }
+}
 
 } // namespace edgemark

@@ -51,6 +51,14 @@ void outlinePolygon(QPainter &painter, const SlicePolygon &polygon, const QPen &
     painter.drawPolygon(polygon.vertices.constData(), int(polygon.vertices.size()));
     painter.translate(-shift, -shift);
 }
+// The slice itself, white: filled, or outlined with the line width's pen.
+void drawSliceBody(QPainter &painter, const SlicePolygon &polygon, bool fill, const QPen &pen)
+{
+    if (fill)
+        fillPolygon(painter, polygon, kSliceColor);
+    else
+        outlinePolygon(painter, polygon, pen);
+}
 } // namespace
 
 OutlineSettings outlineSettingsOf(const EdgemarkTool &window)
@@ -88,10 +96,7 @@ DrawnExtent paintPreviewSlices(QPainter &painter, const QList<DrawnRow> &rows,
             buildSlicePolygon(row.pointList, half, settings.width, settings.height, extent);
         if (row.selected)
             fillPolygon(painter, polygon, kSelectionColor);
-        if (settings.fill)
-            fillPolygon(painter, polygon, kSliceColor);
-        else
-            outlinePolygon(painter, polygon, pen);
+        drawSliceBody(painter, polygon, settings.fill, pen);
         if (row.selected) {
             painter.setPen(kSliceColor);
             painter.setFont(labelFont);
@@ -111,10 +116,7 @@ void paintExportSlices(QPainter &painter, const QList<DrawnRow> &rows,
     for (const DrawnRow &row : rows) {
         const SlicePolygon polygon =
             buildSlicePolygon(row.pointList, half, settings.width, settings.height, unused);
-        if (settings.fill)
-            fillPolygon(painter, polygon, kSliceColor);
-        else
-            outlinePolygon(painter, polygon, pen);
+        drawSliceBody(painter, polygon, settings.fill, pen);
     }
 }
 
@@ -203,11 +205,8 @@ void EdgemarkTool::cmdDrawSlices()
         painter.end();
 
         canvasPreview()->setBackdrop(preview);
-    } catch (const std::exception &e) {
-        logRoutineError(QStringLiteral("EdgemarkTool.cmdDrawSlices"), e);
     } catch (...) {
-        logRoutineError(QStringLiteral("EdgemarkTool.cmdDrawSlices"), QStringLiteral("Unknown error"),
-                        QStringLiteral("Unexpected error"));
+        logCurrentException(QStringLiteral("EdgemarkTool.cmdDrawSlices"));
     }
 }
 

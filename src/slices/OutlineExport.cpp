@@ -54,11 +54,8 @@ void EdgemarkTool::cmdSavePIC()
         if (targetName.isEmpty())
             targetName = strPresetName + QStringLiteral("-outline.png");
         written = writeOutlines(picture, QStringLiteral("Resolume ") + strArenaVer, targetName);
-    } catch (const std::exception &e) {
-        logRoutineError(QStringLiteral("EdgemarkTool.cmdSavePIC"), e);
     } catch (...) {
-        logRoutineError(QStringLiteral("EdgemarkTool.cmdSavePIC"), QStringLiteral("Unknown error"),
-                        QStringLiteral("Unexpected error"));
+        logCurrentException(QStringLiteral("EdgemarkTool.cmdSavePIC"));
     }
 
     if (written) {

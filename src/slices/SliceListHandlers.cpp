@@ -20,31 +20,6 @@ bool isScreenTag(const SliceList *list, int row)
     return row < list->rowCount() && textEquals(list->rowTag(row), u"1");
 }
 
-// No exception may leave Qt's event dispatch: a failing handler writes the routine error
-// report and gives the list its default answer.
-template <typename Result, typename Body>
-Result guarded(const char *routine, Result fallback, Body &&body)
-{
-    try {
-        return body();
-    } catch (const std::exception &e) {
-        logRoutineError(QString::fromLatin1(routine), e);
-    } catch (...) {
-        logRoutineError(QString::fromLatin1(routine), QStringLiteral("Unknown error"),
-                        QStringLiteral("Unexpected error"));
-    }
-    return fallback;
-}
-
-template <typename Body>
-void guarded(const char *routine, Body &&body)
-{
-    guarded(routine, true, [&] {
-        body();
-        return true;
-    });
-}
-
 // Mutes the redraws of a selection changed row by row; cleared also when the change fails.
 class PreventUpdate {
 public:
@@ -62,36 +37,36 @@ void EdgemarkTool::wireXMLList()
 {
     SliceList *list = m_XMLList;
     list->Change = [this, list] {
-        guarded("EdgemarkTool.XMLList_Change", [&] { XMLList_Change(list); });
+        reportingErrors("EdgemarkTool.XMLList_Change", [&] { XMLList_Change(list); });
     };
     list->CellBackgroundPaint = [this, list](CellGraphics &g, int row, int column) {
-        return guarded("EdgemarkTool.XMLList_CellBackgroundPaint", true,
-                       [&] { return XMLList_CellBackgroundPaint(list, g, row, column); });
+        return reportingErrors("EdgemarkTool.XMLList_CellBackgroundPaint", true,
+                               [&] { return XMLList_CellBackgroundPaint(list, g, row, column); });
     };
     list->CellTextPaint = [this, list](CellGraphics &g, int row, int column, int x, int y) {
-        return guarded("EdgemarkTool.XMLList_CellTextPaint", false,
-                       [&] { return XMLList_CellTextPaint(list, g, row, column, x, y); });
+        return reportingErrors("EdgemarkTool.XMLList_CellTextPaint", false,
+                               [&] { return XMLList_CellTextPaint(list, g, row, column, x, y); });
     };
     list->Open = [this, list] {
-        guarded("EdgemarkTool.XMLList_Open", [&] { XMLList_Open(list); });
+        reportingErrors("EdgemarkTool.XMLList_Open", [&] { XMLList_Open(list); });
     };
     list->CellClick = [this, list](int row, int column, int x, int y) {
-        return guarded("EdgemarkTool.XMLList_CellClick", false,
-                       [&] { return XMLList_CellClick(list, row, column, x, y); });
+        return reportingErrors("EdgemarkTool.XMLList_CellClick", false,
+                               [&] { return XMLList_CellClick(list, row, column, x, y); });
     };
     list->MouseUp = [this, list](int x, int y) {
-        guarded("EdgemarkTool.XMLList_MouseUp", [&] { XMLList_MouseUp(list, x, y); });
+        reportingErrors("EdgemarkTool.XMLList_MouseUp", [&] { XMLList_MouseUp(list, x, y); });
     };
     list->KeyDown = [this, list](const QString &key) {
-        return guarded("EdgemarkTool.XMLList_KeyDown", false,
-                       [&] { return XMLList_KeyDown(list, key); });
+        return reportingErrors("EdgemarkTool.XMLList_KeyDown", false,
+                               [&] { return XMLList_KeyDown(list, key); });
     };
     list->MouseDown = [this, list](int x, int y) {
-        return guarded("EdgemarkTool.XMLList_MouseDown", false,
-                       [&] { return XMLList_MouseDown(list, x, y); });
+        return reportingErrors("EdgemarkTool.XMLList_MouseDown", false,
+                               [&] { return XMLList_MouseDown(list, x, y); });
     };
     list->DoubleClick = [this, list] {
-        guarded("EdgemarkTool.XMLList_DoubleClick", [&] { XMLList_DoubleClick(list); });
+        reportingErrors("EdgemarkTool.XMLList_DoubleClick", [&] { XMLList_DoubleClick(list); });
     };
 }
 
@@ -182,7 +157,7 @@ bool EdgemarkTool::XMLList_CellClick(SliceList *sender, int row, int column, int
     }
     // The toggle has run: the click stays consumed even when the redraw fails, or the list's
     // own click handling would replace the selection just made.
-    guarded("EdgemarkTool.XMLList_CellClick", [&] { cmdDrawSlices(); });
+    reportingErrors("EdgemarkTool.XMLList_CellClick", [&] { cmdDrawSlices(); });
     return true;
 }
 

@@ -326,16 +326,11 @@ void EdgemarkTool::btnQuit_MouseUp(CustomcButtonX *, qint64, qint64)
 {
     // No tick may run inside the dialog's event loop.
     Timer1()->stop();
-    try {
+    reportingErrors(kImportRoutine, [this] {
         const std::optional<QString> chosen = platform().chooseFile();
         if (chosen && fileExists(*chosen))
             customFile = *chosen;
-    } catch (const std::exception &e) {
-        logRoutineError(kImportRoutine, e);
-    } catch (...) {
-        logRoutineError(kImportRoutine, QStringLiteral("Unknown error"),
-                        QStringLiteral("Unexpected error"));
-    }
+    });
     Timer1()->start();
 }
 

@@ -32,26 +32,6 @@ std::optional<QColor> fillColour(qint64 state, qint64 backcolor)
     return QColor(0x10, 0x10, 0x10);
 }
 
-// Runs a user's handler from inside Qt's event dispatch, where no exception may pass.
-template <typename Handler>
-void shielded(const char *routine, Handler &&handler)
-{
-    try {
-        handler();
-    } catch (const std::exception &e) {
-        try {
-            logRoutineError(QString::fromLatin1(routine), e);
-        } catch (...) {
-        }
-    } catch (...) {
-        try {
-            logRoutineError(QString::fromLatin1(routine), QStringLiteral("Unknown error"),
-                            QString());
-        } catch (...) {
-        }
-    }
-}
-
 } // namespace
 
 CaptionPlacement captionPlacement(qint64 faceWidth, qint64 faceHeight, qint64 textWidth,
@@ -176,20 +156,20 @@ void CustomcButtonX::Event_MouseMove(qint64, qint64) {}
 bool CustomcButtonX::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
-        shielded("CustomcButtonX.Event_Activate", [this] { Event_Activate(); });
+        reportingErrors("CustomcButtonX.Event_Activate", [this] { Event_Activate(); });
     return Canvas::event(event);
 }
 
 void CustomcButtonX::enterEvent(QEnterEvent *event)
 {
     Canvas::enterEvent(event);
-    shielded("CustomcButtonX.Event_MouseEnter", [this] { Event_MouseEnter(); });
+    reportingErrors("CustomcButtonX.Event_MouseEnter", [this] { Event_MouseEnter(); });
 }
 
 void CustomcButtonX::leaveEvent(QEvent *event)
 {
     Canvas::leaveEvent(event);
-    shielded("CustomcButtonX.Event_MouseExit", [this] { Event_MouseExit(); });
+    reportingErrors("CustomcButtonX.Event_MouseExit", [this] { Event_MouseExit(); });
 }
 
 void CustomcButtonX::press(QMouseEvent *event)
@@ -200,7 +180,7 @@ void CustomcButtonX::press(QMouseEvent *event)
     mMouseUpPending = false;
     const QPoint at = event->position().toPoint();
     bool wantsMouseUp = false;
-    shielded("CustomcButtonX.MouseDown",
+    reportingErrors("CustomcButtonX.MouseDown",
              [&] { wantsMouseUp = MouseDown && MouseDown(at.x(), at.y()); });
     mMouseUpPending = wantsMouseUp;
 }
@@ -215,7 +195,7 @@ void CustomcButtonX::mouseDoubleClickEvent(QMouseEvent *event)
 {
     press(event);
     const QPoint at = event->position().toPoint();
-    shielded("CustomcButtonX.Event_DoubleClick", [&] { Event_DoubleClick(at.x(), at.y()); });
+    reportingErrors("CustomcButtonX.Event_DoubleClick", [&] { Event_DoubleClick(at.x(), at.y()); });
 }
 
 // Qt sends the release to the widget that took the press, wherever the pointer is.
@@ -226,7 +206,7 @@ void CustomcButtonX::mouseReleaseEvent(QMouseEvent *event)
         return;
     mMouseUpPending = false;
     const QPoint at = event->position().toPoint();
-    shielded("CustomcButtonX.MouseUp", [&] {
+    reportingErrors("CustomcButtonX.MouseUp", [&] {
         if (MouseUp)
             MouseUp(at.x(), at.y());
     });
@@ -237,9 +217,9 @@ void CustomcButtonX::mouseMoveEvent(QMouseEvent *event)
     event->accept();
     const QPoint at = event->position().toPoint();
     if (event->buttons() != Qt::NoButton)
-        shielded("CustomcButtonX.Event_MouseDrag", [&] { Event_MouseDrag(at.x(), at.y()); });
+        reportingErrors("CustomcButtonX.Event_MouseDrag", [&] { Event_MouseDrag(at.x(), at.y()); });
     else
-        shielded("CustomcButtonX.Event_MouseMove", [&] { Event_MouseMove(at.x(), at.y()); });
+        reportingErrors("CustomcButtonX.Event_MouseMove", [&] { Event_MouseMove(at.x(), at.y()); });
 }
 
 } // namespace edgemark
