@@ -84,10 +84,19 @@ private:
         return childOf(childOf(resolumeFolder(), QStringLiteral("Preferences")), name);
     }
 
-    void quitWithMessage(const QString &text)
+    // Parses one of Arena's own preference files. Arena cannot run on a broken one, and
+    // neither can we: the user is told which, and the application quits. False then.
+    bool parseOrQuit(XmlDocument &document, const QString &file, const QString &what)
     {
-        platform().showMessage(text);
-        platform().exitApplication(0);
+        try {
+            document.loadFile(file);
+            return true;
+        } catch (const XmlError &) {
+            platform().showMessage(QStringLiteral("Cannot find ") + w.strArenaVer + QStringLiteral(" ")
+                                   + what + QStringLiteral(" file!"));
+            platform().exitApplication(0);
+            return false;
+        }
     }
 
     // The preset Arena names as active, from its AdvancedOutput.xml.
@@ -96,13 +105,8 @@ private:
         const QString file = preferencesFile(QStringLiteral("AdvancedOutput.xml"));
         if (!isExistingItem(file))
             return Road::Next;
-        try {
-            m_advancedOutputDocument.loadFile(file);
-        } catch (const XmlError &) {
-            quitWithMessage(QStringLiteral("Cannot find ") + w.strArenaVer
-                            + QStringLiteral(" Advanced Output file!"));
+        if (!parseOrQuit(m_advancedOutputDocument, file, QStringLiteral("Advanced Output")))
             return Road::Quit;
-        }
         m_activePresetName = m_advancedOutputDocument.documentElement().attribute("presetFile");
         if (m_activePresetName.isEmpty())
             m_activePresetName = QStringLiteral("AdvancedOutput");
@@ -115,13 +119,8 @@ private:
         const QString file = preferencesFile(QStringLiteral("Config.xml"));
         if (!isExistingItem(file))
             return Road::SkipToPreset;
-        try {
-            m_configDocument.loadFile(file);
-        } catch (const XmlError &) {
-            quitWithMessage(QStringLiteral("Cannot find ") + w.strArenaVer
-                            + QStringLiteral(" Config file!"));
+        if (!parseOrQuit(m_configDocument, file, QStringLiteral("Config")))
             return Road::Quit;
-        }
         const QString stamp = modificationStamp(file);
         if (!textEquals(stamp, w.strConfigTime)) {
             w.strPresetTime.clear();
