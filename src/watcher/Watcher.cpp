@@ -177,9 +177,10 @@ private:
                                        + QStringLiteral(".avc) file!"));
             }
             if (parsed) {
-                if (!textEquals(modificationStamp(file), w.strCompTime)) {
+                const QString stamp = modificationStamp(file);
+                if (!textEquals(stamp, w.strCompTime)) {
                     w.strPresetTime.clear();
-                    w.strCompTime = modificationStamp(file);
+                    w.strCompTime = stamp;
                 }
                 // A root without a second child has no size to give: the size stays as it was.
                 const XmlNode size = m_compositionDocument.documentElement().child(1);
@@ -239,10 +240,11 @@ private:
             bytes.clear();
             platform().showMessage(QStringLiteral("Cannot read file?"));
         }
-        if (textEquals(modificationStamp(m_presetFile), w.strPresetTime))
+        const QString stamp = modificationStamp(m_presetFile);
+        if (textEquals(stamp, w.strPresetTime))
             return true;
         // Stored before the parse, so a broken file is not reported again until it changes.
-        w.strPresetTime = modificationStamp(m_presetFile);
+        w.strPresetTime = stamp;
         QString presetText = nameAttributeRewrite(QString::fromUtf8(bytes));
         bytes.clear();
         try {
