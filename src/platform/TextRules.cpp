@@ -1,7 +1,13 @@
 #include "platform/TextRules.h"
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#if defined(__APPLE__)
+#include <xlocale.h>
+#endif
 
 namespace edgemark {
 
@@ -13,6 +19,12 @@ inline char16_t asciiLower(char16_t c)
 inline char asciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+}
+
+locale_t cLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return c;
 }
 } // namespace
 
@@ -63,42 +75,43 @@ QString nameAttributeRewrite(const QString &text)
 
 double textToNumber(QStringView text)
 {
-    // By hand rather than strtod: strtod follows the C locale, and "1920.9" must not read
-    // as 1920 on a machine set to a decimal comma.
+    // The extent of the number is found by hand, so that the rule is the same everywhere;
+    // the conversion itself is the C library's, correctly rounded (Arena writes values such
+    // as 6.103515625e-05 that must come out exact), pinned to the C locale so that "1920.9"
+    // does not read as 1920 on a machine set to a decimal comma.
     qsizetype i = 0;
     const qsizetype n = text.size();
     auto isDigit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
+    const qsizetype start = i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
         ++i;
-    }
-    double whole = 0.0;
     bool any = false;
-    for (; isDigit(i); ++i) {
-        whole = whole * 10.0 + double(text[i].unicode() - u'0');
+    for (; isDigit(i); ++i)
         any = true;
-    }
-    double fraction = 0.0;
-    if (i < n && text[i] == u'.' && isDigit(i + 1)) {
-        // The fraction's digits as one integer, scaled once, keeps Arena's long decimals
-        // such as 1920.000244140625 exact.
-        double scale = 1.0;
-        for (++i; isDigit(i); ++i) {
-            if (scale < 1e300) {
-                fraction = fraction * 10.0 + double(text[i].unicode() - u'0');
-                scale *= 10.0;
-            }
-        }
-        fraction /= scale;
-        any = true;
+    if (i < n && text[i] == u'.' && (any || isDigit(i + 1))) {
+        for (++i; isDigit(i); ++i)
+            any = true;
     }
     if (!any)
         return 0.0;
-    const double value = whole + fraction;
-    return negative ? -value : value;
+    // An exponent counts only with at least one digit: "1e" and "1e+" read as 1.
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype k = i + 1;
+        if (k < n && (text[k] == u'-' || text[k] == u'+'))
+            ++k;
+        if (isDigit(k)) {
+            for (i = k; isDigit(i); ++i) {
+            }
+        }
+    }
+    std::string ascii;
+    ascii.reserve(size_t(i - start));
+    for (qsizetype k = start; k < i; ++k)
+        ascii.push_back(char(text[k].unicode()));
+    // Out of range gives an infinity or zero; the integer conversions clamp.
+    return strtod_l(ascii.c_str(), nullptr, cLocale());
 }
 
 std::int64_t truncToInt64(double value)

@@ -27,8 +27,9 @@ QString replaceAll(const QString &text, const QString &from, const QString &to);
 QString nameAttributeRewrite(const QString &text);
 
 // Reads a decimal number from the start of a text: optional blanks, optional sign, digits,
-// optional fraction. Stops at the first other character; 0 when there is no number.
-// Never fails and does not depend on the C locale.
+// optional fraction, optional exponent ("e" or "E", optional sign, at least one digit).
+// Stops at the first other character; 0 when there is no number. Never fails and does not
+// depend on the C locale. Beyond the range of a double it gives an infinity.
 double textToNumber(QStringView text);
 
 // Truncates toward zero into 64 bits, clamping what lies outside; NaN gives 0.

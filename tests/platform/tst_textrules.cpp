@@ -66,32 +66,51 @@ private slots:
 
     void number_data()
     {
+        const double inf = std::numeric_limits<double>::infinity();
+        const qint64 max = std::numeric_limits<qint64>::max();
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
-        QTest::newRow("whole") << "1920" << 1920.0;
-        QTest::newRow("fraction") << "12.7" << 12.7;
-        QTest::newRow("negative") << "-3.9" << -3.9;
-        QTest::newRow("plus") << "+5" << 5.0;
-        QTest::newRow("unit after") << "800px" << 800.0;
-        QTest::newRow("letters") << "abc" << 0.0;
-        QTest::newRow("empty") << "" << 0.0;
-        QTest::newRow("sign alone") << "-" << 0.0;
-        QTest::newRow("point alone") << "." << 0.0;
-        QTest::newRow("leading point") << ".5" << 0.5;
-        QTest::newRow("trailing point") << "7." << 7.0;
-        QTest::newRow("decimal comma stops") << "1920,9" << 1920.0;
-        QTest::newRow("exponent stops") << "1e3" << 1.0;
-        QTest::newRow("second point stops") << "1.2.3" << 1.2;
-        QTest::newRow("leading blank") << "  42" << 42.0;
-        QTest::newRow("arena long decimal") << "1920.000244140625" << 1920.000244140625;
-        QTest::newRow("negative arena decimal") << "-0.000244140625" << -0.000244140625;
-        QTest::newRow("huge") << QString(400, QChar('9')) << std::numeric_limits<double>::infinity();
+        QTest::addColumn<qint64>("whole"); // as a size field or a bound stores it
+        QTest::newRow("whole") << "1920" << 1920.0 << qint64(1920);
+        QTest::newRow("fraction") << "12.9" << 12.9 << qint64(12);
+        QTest::newRow("negative") << "-3.9" << -3.9 << qint64(-3);
+        QTest::newRow("plus") << "+5" << 5.0 << qint64(5);
+        QTest::newRow("unit after") << "800px" << 800.0 << qint64(800);
+        QTest::newRow("letters") << "abc" << 0.0 << qint64(0);
+        QTest::newRow("empty") << "" << 0.0 << qint64(0);
+        QTest::newRow("sign alone") << "-" << 0.0 << qint64(0);
+        QTest::newRow("point alone") << "." << 0.0 << qint64(0);
+        QTest::newRow("leading point") << ".5" << 0.5 << qint64(0);
+        QTest::newRow("trailing point") << "7." << 7.0 << qint64(7);
+        QTest::newRow("decimal comma stops") << "1920,9" << 1920.0 << qint64(1920);
+        QTest::newRow("second point stops") << "1.2.3" << 1.2 << qint64(1);
+        QTest::newRow("leading blank") << "  42" << 42.0 << qint64(42);
+        QTest::newRow("arena long decimal") << "1920.000244140625" << 1920.000244140625 << qint64(1920);
+        QTest::newRow("negative arena decimal") << "-0.000244140625" << -0.000244140625 << qint64(0);
+        QTest::newRow("huge") << QString(400, QChar('9')) << inf << max;
+        // Exponents, as Arena writes values near 0.
+        QTest::newRow("arena exponent") << "6.103515625e-05" << 6.103515625e-05 << qint64(0);
+        QTest::newRow("exponent") << "1e3" << 1000.0 << qint64(1000);
+        QTest::newRow("capital E and plus") << "2.5E+2" << 250.0 << qint64(250);
+        QTest::newRow("negative with exponent") << "-4E-1" << -0.4 << qint64(0);
+        QTest::newRow("point before exponent") << "5.e3" << 5000.0 << qint64(5000);
+        QTest::newRow("exponent without digits") << "1e" << 1.0 << qint64(1);
+        QTest::newRow("exponent sign without digits") << "1e+" << 1.0 << qint64(1);
+        QTest::newRow("exponent then text") << "3e2px" << 300.0 << qint64(300);
+        QTest::newRow("no digits before exponent") << ".e5" << 0.0 << qint64(0);
+        QTest::newRow("exponent alone") << "e5" << 0.0 << qint64(0);
+        QTest::newRow("beyond range") << "1e999" << inf << max;
+        QTest::newRow("beyond range negative") << "-1e999" << -inf << std::numeric_limits<qint64>::min();
+        QTest::newRow("below range") << "1e-999" << 0.0 << qint64(0);
+        QTest::newRow("exponent past 64 bits") << "1e99999999999999999999" << inf << max;
     }
     void number()
     {
         QFETCH(QString, text);
         QFETCH(double, value);
+        QFETCH(qint64, whole);
         QCOMPARE(textToNumber(text), value);
+        QCOMPARE(qint64(truncToInt64(textToNumber(text))), whole);
     }
 
     // The reading must not follow the C locale that QApplication takes from the environment.
@@ -102,6 +121,7 @@ private slots:
         if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "de_DE"))
             QSKIP("no German locale on this machine");
         QCOMPARE(textToNumber(u"1920.9"), 1920.9);
+        QCOMPARE(textToNumber(u"1.5e3"), 1500.0);
         setlocale(LC_NUMERIC, saved.constData());
     }
 

@@ -220,9 +220,11 @@ void OutlineDrawingTest::farAwayPointsDrawWithoutError()
     EdgemarkTool window;
     fillList(window.XMLList(),
              {"SCREEN", "far|0:0/1000000000000:0/1000000000000:99999999999999999999/0:500/|M",
-              "neg|-1e9:-5/-999999999999:-999999999999/10:10/|M"});
+              "neg|-1e9:-5/-999999999999:-999999999999/10:10/|M",
+              "beyond double|0:0/1e999:0/1e999:-1e999/5:1e-999/|M"});
     window.XMLList()->setRowSelected(1, true);
     window.XMLList()->setRowSelected(2, true);
+    window.XMLList()->setRowSelected(3, true);
     window.intWidth = 640;
     window.intHeight = 480;
     window.cmdDrawSlices();

@@ -1,6 +1,8 @@
 #include "FakePlatform.h"
 #include "SliceTestSupport.h"
 
+#include "platform/TextRules.h"
+#include "platform/Xml.h"
 #include "slices/OutlineDrawing.h"
 
 #include <QtTest>
@@ -71,6 +73,7 @@ private slots:
     void unusableSizes();
     void messageClearsAndLocateOpensFolder();
     void messageTimerRuns();
+    void exponentCoordinateOfRealPreset();
 };
 
 void OutlineExportTest::writesBothPictures()
@@ -297,6 +300,50 @@ void OutlineExportTest::messageTimerRuns()
     QVERIFY2(timer->remainingTime() > 1500, qPrintable(QString::number(timer->remainingTime())));
     QTRY_COMPARE_WITH_TIMEOUT(f.window.GuiLabelBottomInfoRight()->text(), QString(), 5000);
     QVERIFY(!timer->isActive());
+}
+
+// Arena writes a corner a hair from 0 in exponent form; the edge through it must be exported
+// at y = 0, not some pixels lower.
+void OutlineExportTest::exponentCoordinateOfRealPreset()
+{
+    REQUIRE_SAMPLES();
+    QFile sample(samplesFolder() + QStringLiteral("/arena7.22-win/Presets/Advanced Output/scenofrog1.xml"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(sample.readAll());
+    const QString top = QStringLiteral("<InputRect orientation=\"0\">\r\n\t\t\t\t\t\t\t<v x=\"0\" y=\"0\"/>\r\n"
+                                       "\t\t\t\t\t\t\t<v x=\"1920\" y=\"0\"/>");
+    const qsizetype at = text.indexOf(top);
+    QVERIFY(at >= 0);
+    text.replace(at, top.size(),
+                 QStringLiteral("<InputRect orientation=\"0\">\r\n\t\t\t\t\t\t\t<v x=\"0\" y=\"6.103515625e-05\"/>\r\n"
+                                "\t\t\t\t\t\t\t<v x=\"1920\" y=\"6.103515625e-05\"/>"));
+
+    ExportFixture f;
+    f.window.strPresetName = QStringLiteral("scenofrog1");
+    XmlDocument doc;
+    doc.loadText(nameAttributeRewrite(text));
+    f.window.LoadXml(&doc);
+    // Only that slice is exported.
+    SliceList *list = f.window.XMLList();
+    int kept = 0;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (list->cellText(row, 1).startsWith(QStringLiteral("0:6.103515625e-05/1920:6.103515625e-05/")))
+            ++kept;
+        else
+            list->setCellText(row, 2, QString());
+    }
+    QCOMPARE(kept, 1);
+    f.window.intWidth = 1920;
+    f.window.intHeight = 1080;
+    f.window.intLineWidth = 1;
+    f.window.cmdSavePIC();
+    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("OUTLINE EXPORTED"));
+
+    const QImage image = readPng(outlinesFolder(f.fake) + QStringLiteral("/Stage Left-outline.png"));
+    QCOMPARE(image.size(), QSize(1921, 1081));
+    QCOMPARE(image.pixel(960, 0), qRgba(254, 254, 254, 255));
+    for (int y = 1; y < 20; ++y)
+        QCOMPARE(qAlpha(image.pixel(960, y)), 0);
 }
 
 QTEST_MAIN(OutlineExportTest)
