@@ -59,6 +59,30 @@ QStringList splitText(const QString &text, const QString &separator)
     return text.split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
 }
 
+QStringList splitTextIgnoringCase(const QString &text, const QString &separator)
+{
+    if (text.isEmpty())
+        return {};
+    const qsizetype m = separator.size();
+    if (m == 0 || text.size() < m)
+        return {text};
+    QStringList pieces;
+    const QStringView view(text);
+    qsizetype pieceStart = 0;
+    qsizetype i = 0;
+    while (i + m <= text.size()) {
+        if (textEquals(view.sliced(i, m), separator)) {
+            pieces << text.sliced(pieceStart, i - pieceStart);
+            i += m;
+            pieceStart = i;
+        } else {
+            ++i;
+        }
+    }
+    pieces << text.sliced(pieceStart);
+    return pieces;
+}
+
 QString replaceAll(const QString &text, const QString &from, const QString &to)
 {
     if (from.isEmpty())

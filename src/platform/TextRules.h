@@ -17,6 +17,8 @@ bool textEquals(std::string_view a, std::string_view b);
 // Splits at every occurrence of a separator of one or more characters, keeping empty pieces.
 // An empty text gives no piece; a text without the separator gives itself.
 QStringList splitText(const QString &text, const QString &separator);
+// The same, where the separator's ASCII letters match in either case, like the text equality.
+QStringList splitTextIgnoringCase(const QString &text, const QString &separator);
 
 // Replaces every occurrence of `from` in `text` by `to`, scanning left to right.
 QString replaceAll(const QString &text, const QString &from, const QString &to);

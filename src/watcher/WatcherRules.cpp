@@ -6,7 +6,8 @@ namespace edgemark {
 
 std::optional<RecentComposition> currentComposition(const QString &recentCompositions)
 {
-    const QStringList entries = splitText(recentCompositions, QStringLiteral(".avc"));
+    // Like every other comparison of names, ".AVC" counts as ".avc".
+    const QStringList entries = splitTextIgnoringCase(recentCompositions, QStringLiteral(".avc"));
     if (entries.isEmpty())
         return std::nullopt;
     const QStringList elements = splitText(entries.first(), QStringLiteral("/"));

@@ -12,6 +12,7 @@ struct RecentComposition {
 };
 
 // Reads the first entry of a "recentCompositions" text: what stands before its first ".avc"
+// (in any letter case)
 // is the composition file's path without extension, with "/" or backslash separators (Arena
 // on Windows writes backslashes). None when the text names no composition (it is empty or
 // begins with ".avc").

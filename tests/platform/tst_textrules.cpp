@@ -54,6 +54,25 @@ private slots:
         QFETCH(QString, separator);
         QFETCH(QStringList, pieces);
         QCOMPARE(splitText(text, separator), pieces);
+        // Without letters in the separator, ignoring case changes nothing.
+        QCOMPARE(splitTextIgnoringCase(text, separator), pieces);
+    }
+
+    void splitIgnoringCase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::newRow("any case") << "a.AVCb.avcc.AvC" << QStringList{"a", "b", "c", ""};
+        QTest::newRow("none") << "a.av" << QStringList{"a.av"};
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("overlap taken left to right") << ".avc.avcavc" << QStringList{"", "", "avc"};
+        QTest::newRow("non-ascii letters are not folded") << QString::fromUtf8("x.\u00C2VCy") << QStringList{QString::fromUtf8("x.\u00C2VCy")};
+    }
+    void splitIgnoringCase()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, pieces);
+        QCOMPARE(splitTextIgnoringCase(text, QStringLiteral(".avc")), pieces);
     }
 
     void replace()

@@ -41,6 +41,10 @@ void TestWatcherRules::currentComposition_data()
            "C:\\Users\\frog\\Documents\\Resolume Arena\\Compositions\\Old.avc"
         << true << "C:\\Users\\frog\\Documents\\Resolume Arena\\Compositions\\Workshop"
         << "Workshop";
+    QTest::newRow("upper-case extension ends the first entry")
+        << "/Users/a/Show.AVC\n/Users/a/Old.avc" << true << "Show" << "Show";
+    QTest::newRow("mixed-case extension") << "C:\\Comps\\Show.Avc\r\nC:\\Old.avc" << true
+                                          << "C:\\Comps\\Show" << "Show";
     QTest::newRow("parser turned newlines into spaces")
         << "/a/Compositions/First.avc /a/Compositions/Second.avc" << true << "First" << "First";
 }
