@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <sys/time.h>
+
 using namespace edgemark;
 
 namespace {
@@ -52,6 +55,95 @@ private slots:
         QCOMPARE(childByName(dir + "/nope", "x"), dir + "/nope/x");
     }
 
+    // Qt takes a path beginning with ":" for one of its built-in resources; such names are
+    // ordinary files here.
+    void namesBeginningWithColon()
+    {
+        QTemporaryDir tmp;
+        touch(tmp.path() + "/:Show.avc", "show"); // QTemporaryDir::filePath has the same trap
+        QCOMPARE(childByName(tmp.path(), ":Show.avc"), tmp.path() + "/:Show.avc");
+        QCOMPARE(childByName(tmp.path(), ":show.AVC"), tmp.path() + "/:Show.avc");
+        QVERIFY(fileExists(childByName(tmp.path(), ":Show.avc")));
+        QVERIFY(!modificationStamp(childByName(tmp.path(), ":Show.avc")).isEmpty());
+        QByteArray bytes;
+        QVERIFY(readWholeFile(childByName(tmp.path(), ":Show.avc"), bytes));
+        QCOMPARE(bytes, QByteArray("show"));
+        QCOMPARE(exactChild(tmp.path(), ":x.png"), tmp.path() + "/:x.png");
+        QCOMPARE(fileName(exactChild(tmp.path(), ":x.png")), QString(":x.png"));
+    }
+
+    void exactChildKeepsTheName()
+    {
+        QTemporaryDir tmp;
+        touch(tmp.filePath("stage-outline.png"));
+        QCOMPARE(exactChild(tmp.path(), "Stage-outline.png"), tmp.path() + "/Stage-outline.png");
+        QCOMPARE(exactChild(tmp.path() + "/", "a.png"), tmp.path() + "/a.png");
+        for (const QString &bad : {QString(), QString(".."), QString("a/b")})
+            QVERIFY(exactChild(tmp.path(), bad).isEmpty());
+        QVERIFY(exactChild(QString(), "a.png").isEmpty());
+    }
+
+    // The letter-case fallback remembers a folder's listing; a change of the folder is seen.
+    void fallbackFollowsFolderChanges()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.filePath("Preferences");
+        QVERIFY(QDir().mkpath(dir));
+        const auto ageFolder = [&] {
+            const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
+            QVERIFY(::utimes(QFile::encodeName(dir).constData(), old) == 0);
+        };
+        ageFolder();
+        QCOMPARE(childByName(dir, "Config.xml"), dir + "/Config.xml"); // none yet
+        touch(dir + "/CONFIG.xml");
+        QCOMPARE(childByName(dir, "Config.xml"), dir + "/CONFIG.xml");
+        ageFolder();
+        QCOMPARE(childByName(dir, "config.xml"), dir + "/CONFIG.xml");
+        QVERIFY(QFile::remove(dir + "/CONFIG.xml"));
+        touch(dir + "/config.XML");
+        QCOMPARE(childByName(dir, "Config.xml"), dir + "/config.XML");
+    }
+
+    // Only regular files are read; anything else reads as a file that cannot be read, at once.
+    void onlyRegularFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("regular file") << "file" << true;
+        QTest::newRow("link to a regular file") << "link" << true;
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("link to /dev/zero") << "zero" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("missing") << "missing" << false;
+    }
+    void onlyRegularFilesAreRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, readable);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("item");
+        if (kind == "file") {
+            touch(path, "<a/>");
+        } else if (kind == "link") {
+            touch(tmp.filePath("target"), "<a/>");
+            QVERIFY(QFile::link(tmp.filePath("target"), path));
+        } else if (kind == "fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (kind == "zero") {
+            if (!QFileInfo::exists("/dev/zero"))
+                QSKIP("no /dev/zero here");
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        }
+        const QString item = childByName(tmp.path(), "item");
+        QCOMPARE(isReadableFile(item), readable);
+        QByteArray bytes;
+        QCOMPARE(readWholeFile(item, bytes), readable);
+        if (readable)
+            QCOMPARE(bytes, QByteArray("<a/>"));
+    }
+
     void stampsAndReads()
     {
         QTemporaryDir tmp;
@@ -62,8 +154,14 @@ private slots:
         const QDateTime when(QDate(2024, 3, 9), QTime(7, 5, 4, 900));
         QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
         f.close();
-        QCOMPARE(modificationStamp(path), QString("2024-03-09 07:05:04"));
+        QCOMPARE(modificationStamp(path), QString("2024-03-09 07:05:04.900000000"));
         QCOMPARE(modificationStamp(tmp.filePath("missing")), QString());
+        // A second save within the same second is a new stamp.
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2024, 3, 9), QTime(7, 5, 4, 901)),
+                              QFileDevice::FileModificationTime));
+        f.close();
+        QCOMPARE(modificationStamp(path), QString("2024-03-09 07:05:04.901000000"));
 
         QString text;
         QVERIFY(readWholeTextFile(path, text));
