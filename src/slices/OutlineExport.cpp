@@ -27,9 +27,11 @@ std::optional<QString> writeOutlines(const QImage &picture, const QString &resol
     const QString outlines = childByName(resolume, QStringLiteral("Outlines"));
     createFolder(outlines);
 
+    // Existing folders may be found in another letter case, but the files are written under
+    // exactly the names shown: a file differing in case only is left alone.
     const bool firstSaved =
-        savePicturePng(picture, childByName(outlines, QStringLiteral("Advanced Output.png")));
-    const QString target = childByName(outlines, targetName);
+        savePicturePng(picture, exactChild(outlines, QStringLiteral("Advanced Output.png")));
+    const QString target = exactChild(outlines, targetName);
     const bool targetSaved = savePicturePng(picture, target);
     if (firstSaved && targetSaved && fileExists(target))
         return target;

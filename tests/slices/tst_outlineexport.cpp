@@ -74,6 +74,11 @@ private slots:
     void messageClearsAndLocateOpensFolder();
     void messageTimerRuns();
     void exponentCoordinateOfRealPreset();
+    void writesExactlyTheNamesShown();
+    void namesBeginningWithColonStayInOutlines_data();
+    void namesBeginningWithColonStayInOutlines();
+    void largestSizesReadBack_data();
+    void largestSizesReadBack();
 };
 
 void OutlineExportTest::writesBothPictures()
@@ -344,6 +349,98 @@ void OutlineExportTest::exponentCoordinateOfRealPreset()
     QCOMPARE(image.pixel(960, 0), qRgba(254, 254, 254, 255));
     for (int y = 1; y < 20; ++y)
         QCOMPARE(qAlpha(image.pixel(960, y)), 0);
+}
+
+// Reading Arena's files falls back to another letter case; writing does not.
+void OutlineExportTest::writesExactlyTheNamesShown()
+{
+    ExportFixture f;
+    const QString outlines = outlinesFolder(f.fake);
+    QVERIFY(QDir().mkpath(outlines));
+    QFile probe(outlines + QStringLiteral("/case-probe"));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.close();
+    if (QFileInfo::exists(outlines + QStringLiteral("/CASE-PROBE")))
+        QSKIP("this file system ignores letter case");
+    QVERIFY(probe.remove());
+    for (const QString &name : {QStringLiteral("stage left-outline.png"), QStringLiteral("advanced output.png")}) {
+        QFile old(outlines + QLatin1Char('/') + name);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+
+    f.window.cmdSavePIC();
+    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("OUTLINE EXPORTED"));
+    QCOMPARE(f.window.exportedFile, std::optional<QString>(outlines + QStringLiteral("/Stage Left-outline.png")));
+    QCOMPARE(filesUnder(outlines), (QStringList{"Advanced Output.png", "Stage Left-outline.png",
+                                                "advanced output.png", "stage left-outline.png"}));
+    for (const QString &name : {QStringLiteral("stage left-outline.png"), QStringLiteral("advanced output.png")}) {
+        QFile old(outlines + QLatin1Char('/') + name);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+    }
+}
+
+void OutlineExportTest::namesBeginningWithColonStayInOutlines_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("target") << ":x.png";
+    QTest::newRow("preset name as default") << "";
+}
+
+// Qt reads a path beginning with ":" as a built-in resource; here it is a file in "Outlines",
+// and nothing is written anywhere else (the working directory stays empty).
+void OutlineExportTest::namesBeginningWithColonStayInOutlines()
+{
+    QFETCH(QString, target);
+    QTemporaryDir workingDirectory;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workingDirectory.path()));
+    {
+        ExportFixture f;
+        f.window.strPresetName = QStringLiteral(":P");
+        f.window.guiTextTargetFile()->setText(target);
+        f.window.cmdSavePIC();
+        const QString name = target.isEmpty() ? QStringLiteral(":P-outline.png") : target;
+        QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("OUTLINE EXPORTED"));
+        QCOMPARE(f.window.exportedFile, std::optional<QString>(outlinesFolder(f.fake) + QLatin1Char('/') + name));
+        QCOMPARE(readPng(outlinesFolder(f.fake) + QLatin1Char('/') + name).size(), QSize(201, 101));
+        QStringList expected{"Resolume Arena 6", "Resolume Arena 6/Outlines",
+                             "Resolume Arena 6/Outlines/Advanced Output.png", "Resolume Arena 6/Outlines/" + name};
+        expected.sort();
+        QCOMPARE(filesUnder(f.fake.documents), expected);
+    }
+    QCOMPARE(filesUnder(workingDirectory.path()), QStringList());
+    QVERIFY(QDir::setCurrent(previous));
+}
+
+void OutlineExportTest::largestSizesReadBack_data()
+{
+    QTest::addColumn<qint64>("width");
+    QTest::addColumn<qint64>("height");
+    QTest::newRow("widest") << qint64(32766) << qint64(0);
+    QTest::newRow("tallest") << qint64(0) << qint64(32766);
+}
+
+// The largest pictures that can be made are written whole.
+void OutlineExportTest::largestSizesReadBack()
+{
+    QFETCH(qint64, width);
+    QFETCH(qint64, height);
+    ExportFixture f;
+    f.window.intWidth = width;
+    f.window.intHeight = height;
+    f.window.intLineWidth = 1;
+    f.window.intEnableFill = 1;
+    fillList(f.window.XMLList(), {"SCREEN", "all|0:0/40000:0/40000:40000/0:40000/|M"});
+    f.window.cmdSavePIC();
+    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("OUTLINE EXPORTED"));
+    QCOMPARE(f.fake.logLines, QStringList());
+    const QImage image = readPng(outlinesFolder(f.fake) + QStringLiteral("/Stage Left-outline.png"));
+    QCOMPARE(image.size(), QSize(int(width) + 1, int(height) + 1));
+    // Filled from the first pixel to the last.
+    QCOMPARE(image.pixel(0, 0), qRgba(254, 254, 254, 255));
+    QCOMPARE(image.pixel(int(width), int(height)), qRgba(254, 254, 254, 255));
 }
 
 QTEST_MAIN(OutlineExportTest)
