@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -125,6 +126,11 @@ private:
     // Watcher (src/watcher/): the error report of the latest failed tick, written once until
     // a tick ends normally again.
     QString m_watcherErrorReport;
+    // Versions (file and stamp) of Arena's files whose parse failed once: a save caught half
+    // written gets one more tick before it counts as broken.
+    QSet<QString> m_watcherFailedOnce;
+    // The version of the open composition already reported as broken or unreadable.
+    QString m_watcherBrokenComposition;
 };
 
 } // namespace edgemark

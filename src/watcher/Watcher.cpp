@@ -42,38 +42,77 @@ public:
     enum class End {
         Normal,
         CompositionChanged, // the open composition was saved; the next tick starts over
+        HalfWritten,        // a file caught in the middle of a save; the next tick reads it again
         PresetNotXml,       // the watcher stands still until IMPORT
         Quit,
     };
-    enum class Road { Next, SkipToPreset, Quit };
+    enum class Road { Next, SkipToPreset, HalfWritten, Quit };
 
-    explicit WatcherTick(EdgemarkTool &window) : w(window) {}
+    // What the watcher remembers of failed versions lives in the window, between ticks.
+    WatcherTick(EdgemarkTool &window, QSet<QString> &failedOnce, QString &brokenComposition)
+        : w(window), m_failedOnce(failedOnce), m_brokenComposition(brokenComposition)
+    {
+    }
 
     End run()
     {
         // No tick may start while this one waits for a message or reads files.
         w.Timer1()->stop();
 
-        if (advancedOutputStage() == Road::Quit)
-            return End::Quit;
+        const Road advancedOutput = advancedOutputStage();
+        if (advancedOutput != Road::Next)
+            return endEarly(advancedOutput);
         const Road config = configStage();
-        if (config == Road::Quit)
-            return End::Quit;
+        if (config == Road::Quit || config == Road::HalfWritten)
+            return endEarly(config);
         if (config == Road::Next) {
             if (const std::optional<RecentComposition> current = recentCompStage()) {
-                if (!compStage(*current))
-                    return End::CompositionChanged;
+                const std::optional<End> end = compStage(*current);
+                if (end)
+                    return *end;
             }
         }
         presetSelectStage();
-        if (!presetLoadStage())
-            return End::PresetNotXml;
+        if (const std::optional<End> end = presetLoadStage())
+            return *end;
         exportStatusStage();
         statusLineStage();
         return End::Normal;
     }
 
 private:
+    End endEarly(Road road)
+    {
+        if (road == Road::Quit)
+            return End::Quit;
+        return halfWritten();
+    }
+
+    // The tick ends where it stands, quietly, and the next one reads the file again.
+    End halfWritten()
+    {
+        w.Timer1()->start();
+        return End::HalfWritten;
+    }
+
+    static QString version(const QString &file, const QString &stamp)
+    {
+        return file + QLatin1Char('\n') + stamp;
+    }
+
+    // True the first time this version of the file fails to parse: Arena may be in the middle
+    // of saving it, so it is not taken for broken before the next tick has read it again.
+    bool firstFailure(const QString &file, const QString &stamp)
+    {
+        const QString key = version(file, stamp);
+        if (m_failedOnce.remove(key))
+            return false;
+        if (m_failedOnce.size() >= 64)
+            m_failedOnce.clear();
+        m_failedOnce.insert(key);
+        return true;
+    }
+
     QString resolumeFolder() const
     {
         return childOf(platform().documentsFolder(), QStringLiteral("Resolume ") + w.strArenaVer);
@@ -85,17 +124,19 @@ private:
     }
 
     // Parses one of Arena's own preference files. Arena cannot run on a broken one, and
-    // neither can we: the user is told which, and the application quits. False then.
-    bool parseOrQuit(XmlDocument &document, const QString &file, const QString &what)
+    // neither can we: the user is told which, and the application quits.
+    Road parseOrQuit(XmlDocument &document, const QString &file, const QString &what)
     {
         try {
             document.loadFile(file);
-            return true;
+            return Road::Next;
         } catch (const XmlError &) {
+            if (firstFailure(file, modificationStamp(file)))
+                return Road::HalfWritten;
             platform().showMessage(QStringLiteral("Cannot find ") + w.strArenaVer + QStringLiteral(" ")
                                    + what + QStringLiteral(" file!"));
             platform().exitApplication(0);
-            return false;
+            return Road::Quit;
         }
     }
 
@@ -105,8 +146,9 @@ private:
         const QString file = preferencesFile(QStringLiteral("AdvancedOutput.xml"));
         if (!isExistingItem(file))
             return Road::Next;
-        if (!parseOrQuit(m_advancedOutputDocument, file, QStringLiteral("Advanced Output")))
-            return Road::Quit;
+        if (const Road road = parseOrQuit(m_advancedOutputDocument, file, QStringLiteral("Advanced Output"));
+            road != Road::Next)
+            return road;
         m_activePresetName = m_advancedOutputDocument.documentElement().attribute("presetFile");
         if (m_activePresetName.isEmpty())
             m_activePresetName = QStringLiteral("AdvancedOutput");
@@ -119,8 +161,8 @@ private:
         const QString file = preferencesFile(QStringLiteral("Config.xml"));
         if (!isExistingItem(file))
             return Road::SkipToPreset;
-        if (!parseOrQuit(m_configDocument, file, QStringLiteral("Config")))
-            return Road::Quit;
+        if (const Road road = parseOrQuit(m_configDocument, file, QStringLiteral("Config")); road != Road::Next)
+            return road;
         const QString stamp = modificationStamp(file);
         if (!textEquals(stamp, w.strConfigTime)) {
             w.strPresetTime.clear();
@@ -143,15 +185,20 @@ private:
                        w.strLastCompName + QStringLiteral(".avc"));
     }
 
-    // Follows the open composition and takes its size. False on the early end.
-    bool compStage(const RecentComposition &current)
+    // Follows the open composition and takes its size. An end of the tick, when it ends here.
+    std::optional<End> compStage(const RecentComposition &current)
     {
         if (textEquals(current.name, w.strLastCompName)) {
             const QString file = compositionFile();
             if (!isExistingItem(file))
-                return true;
-            if (textEquals(modificationStamp(file), w.strCompTime))
-                return true;
+                return std::nullopt;
+            const QString stamp = modificationStamp(file);
+            if (textEquals(stamp, w.strCompTime))
+                return std::nullopt;
+            // A version already reported as broken is no news: taking it up again would report
+            // it and reload the preset every second tick for as long as it stays broken.
+            if (version(file, stamp) == m_brokenComposition)
+                return std::nullopt;
             // Saved in Arena: forget everything so that the next tick reads it all anew.
             w.strConfigTime.clear();
             w.strCompTime.clear();
@@ -159,25 +206,45 @@ private:
             w.strPresetName.clear();
             w.strPresetTime.clear();
             w.Timer1()->start();
-            return false;
+            return End::CompositionChanged;
         }
 
         // The name, not the whole path tail: a Windows path tail ("C:\Comps\Show") would never
         // equal the next tick's name, and every tick would reload the preset and reset the list.
+        const QString previousName = w.strLastCompName;
         w.strLastCompName = current.name;
         const QString file = compositionFile();
         if (isExistingItem(file)) {
+            const QString stamp = modificationStamp(file);
+            QByteArray bytes;
             bool parsed = false;
-            try {
-                m_compositionDocument.loadFile(file);
-                parsed = true;
-            } catch (const XmlError &) {
-                platform().showMessage(QStringLiteral("Cannot find ") + w.strArenaVer
-                                       + QStringLiteral(" Composition (") + w.strLastCompName
-                                       + QStringLiteral(".avc) file!"));
+            if (!readWholeFile(file, bytes)) {
+                // Like a broken file: reported once, the size kept, and the tick goes on.
+                if (version(file, stamp) != m_brokenComposition) {
+                    m_brokenComposition = version(file, stamp);
+                    logRoutineError(kTickRoutine, QStringLiteral("Cannot read ") + file,
+                                    QStringLiteral("The file cannot be read"));
+                }
+            } else {
+                try {
+                    m_compositionDocument.loadUtf8(std::string_view(bytes.constData(), size_t(bytes.size())));
+                    parsed = true;
+                } catch (const XmlError &) {
+                    if (firstFailure(file, stamp)) {
+                        w.strLastCompName = previousName; // so that the next tick parses it again
+                        return halfWritten();
+                    }
+                    if (version(file, stamp) != m_brokenComposition) {
+                        m_brokenComposition = version(file, stamp);
+                        platform().showMessage(QStringLiteral("Cannot find ") + w.strArenaVer
+                                               + QStringLiteral(" Composition (") + w.strLastCompName
+                                               + QStringLiteral(".avc) file!"));
+                    }
+                }
             }
+            bytes.clear();
             if (parsed) {
-                const QString stamp = modificationStamp(file);
+                m_brokenComposition.clear();
                 if (!textEquals(stamp, w.strCompTime)) {
                     w.strPresetTime.clear();
                     w.strCompTime = stamp;
@@ -193,7 +260,7 @@ private:
             }
         }
         w.strPresetTime.clear();
-        return true;
+        return std::nullopt;
     }
 
     void presetNameChange()
@@ -227,36 +294,47 @@ private:
         }
     }
 
-    // Loads the preset when its stamp changed. False when it is not well-formed XML.
-    bool presetLoadStage()
+    // Loads the preset when its stamp changed. An end of the tick, when it ends here.
+    std::optional<End> presetLoadStage()
     {
         if (!isExistingItem(m_presetFile))
-            return true;
-        // The file is read on every tick, so that an unreadable file is reported every time;
-        // turning its bytes into the rewritten text waits until the stamp asks for a parse,
-        // as the text of an unchanged file would only be dropped.
-        QByteArray bytes;
-        if (!readWholeFile(m_presetFile, bytes)) {
-            bytes.clear();
+            return std::nullopt;
+        // Whether the file can be read is asked on every tick, so that an unreadable file is
+        // reported every time; the file itself is read only when its stamp has changed (a
+        // preset of 100 MB would otherwise be read twice a second).
+        const bool readable = isReadableFile(m_presetFile);
+        if (!readable)
             platform().showMessage(QStringLiteral("Cannot read file?"));
-        }
+        // The stamp before the content: a save between the two is then seen on the next tick.
         const QString stamp = modificationStamp(m_presetFile);
         if (textEquals(stamp, w.strPresetTime))
-            return true;
-        // Stored before the parse, so a broken file is not reported again until it changes.
-        w.strPresetTime = stamp;
+            return std::nullopt;
+        QByteArray bytes;
+        bool readFailed = !readable;
+        if (readable && !readWholeFile(m_presetFile, bytes)) {
+            bytes.clear();
+            readFailed = true;
+            platform().showMessage(QStringLiteral("Cannot read file?"));
+        }
         QString presetText = nameAttributeRewrite(QString::fromUtf8(bytes));
         bytes.clear();
         try {
             m_presetDocument.loadText(presetText);
         } catch (const XmlError &) {
+            // A text that was read may be a save caught half written: strPresetTime stays, so
+            // the next tick reads the file again.
+            if (!readFailed && firstFailure(m_presetFile, stamp))
+                return halfWritten();
+            // Stored, so that a broken file is not reported again until it changes.
+            w.strPresetTime = stamp;
             platform().showMessage(fileName(m_presetFile) + QStringLiteral(" does not appear to be an ")
                                    + w.strArenaVer + QStringLiteral(" XML file."));
-            return false;
+            return End::PresetNotXml;
         }
         presetText.clear();
+        w.strPresetTime = stamp;
         w.LoadXml(&m_presetDocument);
-        return true;
+        return std::nullopt;
     }
 
     // Export check mark: an exported file that is gone takes the check mark with it.
@@ -281,6 +359,8 @@ private:
     }
 
     EdgemarkTool &w;
+    QSet<QString> &m_failedOnce;
+    QString &m_brokenComposition;
     // Made anew by every tick, in this order, before any file is touched.
     XmlDocument m_advancedOutputDocument;
     XmlDocument m_configDocument;
@@ -299,7 +379,7 @@ void EdgemarkTool::Timer1_Action(QTimer *)
     QString message;
     QString reason;
     try {
-        WatcherTick tick(*this);
+        WatcherTick tick(*this, m_watcherFailedOnce, m_watcherBrokenComposition);
         if (tick.run() == WatcherTick::End::Normal)
             m_watcherErrorReport.clear();
         return;

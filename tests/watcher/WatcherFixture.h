@@ -73,7 +73,8 @@ public:
     QString resolume() const { return m_documents + QStringLiteral("/Resolume ") + m_tag; }
     QString path(const QString &relative) const { return resolume() + QLatin1Char('/') + relative; }
     // A place outside the Resolume folder, for imported files.
-    QString outside(const QString &name) const { return m_temp.filePath(name); }
+    // (Joined by hand: QTemporaryDir::filePath returns a name beginning with ":" unchanged.)
+    QString outside(const QString &name) const { return m_temp.path() + QLatin1Char('/') + name; }
 
     // Writes the file (absolute or under the Resolume folder) with a fresh stamp.
     void write(const QString &file, const QByteArray &content)
@@ -105,6 +106,19 @@ public:
     {
         m_clock = m_clock.addSecs(60);
         setStamp(absolute(file), m_clock);
+    }
+
+    // Writes the file with the given modification time, to the millisecond.
+    void writeAt(const QString &file, const QByteArray &content, const QDateTime &when)
+    {
+        write(file, content);
+        setStamp(absolute(file), when);
+    }
+
+    QByteArray read(const QString &file) const
+    {
+        QFile f(absolute(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     void remove(const QString &file) { QVERIFY(QFile::remove(absolute(file))); }

@@ -7,11 +7,24 @@
 #include <QtTest>
 #include <QtWidgets>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace edgemark;
 using namespace edgemark::test;
 
 namespace {
+// Something the tick finds under a file's name but cannot read as a file.
+void makeUnreadable(const QString &path, const QString &kind)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == QLatin1String("FIFO"))
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+}
+
 const QString kAdvancedOutput = QStringLiteral("Preferences/AdvancedOutput.xml");
 const QString kConfig = QStringLiteral("Preferences/Config.xml");
 const QString kShow = QStringLiteral("Compositions/Show.avc");
@@ -41,13 +54,17 @@ private slots:
     void importCancelledOrMissing();
     void emptyActivePresetName();
     void presetFileIsAdvancedOutputItself();
-    void fatalFileNotWellFormed_data();
-    void fatalFileNotWellFormed();
+    void halfWrittenSave_data();
+    void halfWrittenSave();
     void unreadableFileIsNoParseError_data();
     void unreadableFileIsNoParseError();
-    void compositionNotWellFormed();
+    void brokenCompositionReportedOncePerVersion();
     void presetNotWellFormedStopsUntilImport();
+    void unreadablePreset_data();
     void unreadablePreset();
+    void secondSaveWithinOneSecond_data();
+    void secondSaveWithinOneSecond();
+    void namesBeginningWithColon();
     void uncaughtErrorIsReportedOnce();
     void checkMarkFollowsExportedFile();
 
@@ -467,55 +484,122 @@ void TestWatcherTick::presetFileIsAdvancedOutputItself()
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: AdvancedOutput"));
 }
 
-void TestWatcherTick::fatalFileNotWellFormed_data()
+// A tick that catches Arena in the middle of a save reads a truncated file under a new stamp.
+// The first failed parse of a version ends the tick quietly; the next tick reads it again.
+void TestWatcherTick::halfWrittenSave_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("full");
+    QTest::addColumn<bool>("completed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("AdvancedOutput.xml") << kAdvancedOutput
-                                        << "Cannot find Arena 6 Advanced Output file!";
-    QTest::newRow("Config.xml") << kConfig << "Cannot find Arena 6 Config file!";
+
+    const QByteArray advancedOutput = advancedOutputXml("B");
+    const QByteArray config = configXml(kShowPath);
+    const QByteArray composition = compositionXml("800", "600");
+    const QByteArray preset = presetXml("Left", "Slice B");
+    const QString quitAdvancedOutput = QStringLiteral("Cannot find Arena 6 Advanced Output file!");
+    const QString quitConfig = QStringLiteral("Cannot find Arena 6 Config file!");
+    const QString brokenComposition = QStringLiteral("Cannot find Arena 6 Composition (Show.avc) file!");
+    const QString brokenPreset = QStringLiteral("Stage.xml does not appear to be an Arena 6 XML file.");
+    for (const bool completed : {true, false}) {
+        const char *how = completed ? "completed" : "stays broken";
+        QTest::addRow("AdvancedOutput.xml, %s", how) << kAdvancedOutput << advancedOutput << completed << quitAdvancedOutput;
+        QTest::addRow("Config.xml, %s", how) << kConfig << config << completed << quitConfig;
+        QTest::addRow("composition, %s", how) << kShow << composition << completed << brokenComposition;
+        QTest::addRow("preset, %s", how) << kStage << preset << completed << brokenPreset;
+    }
 }
 
-void TestWatcherTick::fatalFileNotWellFormed()
+void TestWatcherTick::halfWrittenSave()
 {
     QFETCH(QString, file);
+    QFETCH(QByteArray, full);
+    QFETCH(bool, completed);
     QFETCH(QString, message);
 
     writeStandardSet();
+    tree->write(QStringLiteral("Presets/Advanced Output/B.xml"), presetXml("Left", "Slice B"));
     w->tick();
+    // Any reload of the preset now shows "Slice B".
+    tree->writeKeepingStamp(kStage, presetXml("Left", "Slice B"));
     const QString configTime = w->strConfigTime;
-    tree->write(file, kNotXml);
-    tree->write(kStage, presetXml("Left", "Slice B"));
+    const QString presetTime = w->strPresetTime;
+    tree->write(file, full.left(full.size() / 2));
+    if (file == kShow) {
+        w->tick(); // the saved composition ends the tick early, as any save of it does
+        QVERIFY(w->strLastCompName.isEmpty());
+    }
     w->GuiLabelBottomInfo()->setText(QStringLiteral("before"));
     w->tick();
 
+    // Quiet: no message, the watcher runs on, nothing of this version stored.
+    QVERIFY2(fake->messages.isEmpty(), qPrintable(fake->messages.join('|')));
+    QVERIFY(fake->exitStatuses.isEmpty());
+    QVERIFY(w->watching());
+    QCOMPARE(status(), QStringLiteral("before"));
+    QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
+    if (file == kConfig)
+        QCOMPARE(w->strConfigTime, configTime);
+    if (file == kStage)
+        QCOMPARE(w->strPresetTime, presetTime);
+    if (file == kShow)
+        QVERIFY(w->strCompTime.isEmpty() && w->strLastCompName.isEmpty());
+
+    if (completed) {
+        tree->write(file, full);
+        w->tick();
+        QVERIFY2(fake->messages.isEmpty(), qPrintable(fake->messages.join('|')));
+        QCOMPARE(w->rows(), presetRows("Left", "Slice B"));
+        QVERIFY(w->watching());
+        if (file == kShow)
+            QCOMPARE(w->intWidth, 800);
+        return;
+    }
+
+    // The same version fails again: the road of a broken file, one tick later.
+    w->tick();
     QCOMPARE(fake->messages, QStringList{message});
     QVERIFY(fake->timerWasOffInEveryMessage());
-    QCOMPARE(fake->exitStatuses, QList<int>{0});
-    QVERIFY(!w->watching());
-    // The tick did nothing more.
-    QCOMPARE(w->strConfigTime, configTime);
-    QVERIFY(w->strPresetTime != tree->stamp(kStage));
-    QCOMPARE(status(), QStringLiteral("before"));
+    if (file == kAdvancedOutput || file == kConfig) {
+        QCOMPARE(fake->exitStatuses, QList<int>{0});
+        QVERIFY(!w->watching());
+        QCOMPARE(w->strConfigTime, configTime);
+    } else if (file == kStage) {
+        QVERIFY(fake->exitStatuses.isEmpty());
+        QVERIFY(!w->watching());
+        QCOMPARE(w->strPresetTime, tree->stamp(kStage));
+        QCOMPARE(status(), QStringLiteral("before"));
+    } else {
+        QVERIFY(fake->exitStatuses.isEmpty());
+        QVERIFY(w->watching());
+        QCOMPARE(w->intWidth, 1920);
+        QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+    }
 }
 
 // A file the tick finds but cannot read is no parse failure: no message, no quit, one
-// report, and the watcher keeps running.
+// report. The preference files end the tick; a composition keeps its size and the tick goes on.
 void TestWatcherTick::unreadableFileIsNoParseError_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("AdvancedOutput.xml") << kAdvancedOutput;
-    QTest::newRow("Config.xml") << kConfig;
-    QTest::newRow("composition") << kShow;
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"folder", "FIFO", "link to /dev/zero"}) {
+        QTest::addRow("AdvancedOutput.xml, %s", kind) << kAdvancedOutput << kind;
+        QTest::addRow("Config.xml, %s", kind) << kConfig << kind;
+        QTest::addRow("composition, %s", kind) << kShow << kind;
+    }
 }
 
 void TestWatcherTick::unreadableFileIsNoParseError()
 {
     QFETCH(QString, file);
+    QFETCH(QString, kind);
 
     writeStandardSet();
     tree->remove(file);
-    QVERIFY(QDir().mkpath(tree->path(file)));
+    makeUnreadable(tree->path(file), kind);
+    w->tick();
+    w->tick();
     w->tick();
 
     QCOMPARE(fake->logLines.size(), 1);
@@ -524,37 +608,66 @@ void TestWatcherTick::unreadableFileIsNoParseError()
     QVERIFY(fake->logLines[0].endsWith(QStringLiteral("\rReason: The file cannot be read")));
     QVERIFY(fake->messages.isEmpty());
     QVERIFY(fake->exitStatuses.isEmpty());
-    QCOMPARE(status(), QStringLiteral("UNLOADED"));
-    QCOMPARE(w->draws, 0);
     QVERIFY(w->watching());
+    if (file != kShow) {
+        QCOMPARE(status(), QStringLiteral("UNLOADED"));
+        QCOMPARE(w->draws, 0);
+        return;
+    }
+    // The other stages go on, once: the preset is loaded and a switch in Arena is followed.
+    QCOMPARE(w->intWidth, 0);
+    QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
+    QCOMPARE(w->draws, 1);
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+    tree->write(QStringLiteral("Presets/Advanced Output/B.xml"), presetXml("Right", "Slice B"));
+    tree->write(kAdvancedOutput, advancedOutputXml("B"));
+    w->tick();
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: B"));
+    QCOMPARE(w->rows(), presetRows("Right", "Slice B"));
+    QCOMPARE(fake->logLines.size(), 1);
 }
 
-void TestWatcherTick::compositionNotWellFormed()
+// A composition that stays broken is reported once per version and reloads the list once;
+// the user's target name and ticks are not reset every second.
+void TestWatcherTick::brokenCompositionReportedOncePerVersion()
 {
     writeStandardSet();
     w->tick();
     const QString compTime = w->strCompTime;
-    tree->write(QStringLiteral("Compositions/Broken.avc"), kNotXml);
+    const QString broken = QStringLiteral("Compositions/Broken.avc");
+    tree->write(broken, kNotXml);
     tree->write(kConfig, configXml("/Users/a/Compositions/Broken.avc"));
+    w->tick(); // the first failure waits a tick
+    QVERIFY(fake->messages.isEmpty());
     w->tick();
-
-    QCOMPARE(fake->messages, QStringList{QStringLiteral("Cannot find Arena 6 Composition (Broken.avc) file!")});
+    const QStringList once{QStringLiteral("Cannot find Arena 6 Composition (Broken.avc) file!")};
+    QCOMPARE(fake->messages, once);
     QVERIFY(fake->timerWasOffInEveryMessage());
-    QVERIFY(fake->exitStatuses.isEmpty());
     QCOMPARE(w->intWidth, 1920);
     QCOMPARE(w->guiTextCompWIdth()->text(), QStringLiteral("1920"));
     QCOMPARE(w->strCompTime, compTime);
     QCOMPARE(status(), QStringLiteral("COMP: Broken > MAP: Stage"));
+    const int draws = w->draws;
+
+    w->guiTextTargetFile()->setText(QStringLiteral("mine.png"));
+    w->XMLList()->setCellText(1, 2, QString());
+    for (int i = 0; i < 6; ++i)
+        w->tick();
+    QCOMPARE(fake->messages, once);
+    QCOMPARE(w->draws, draws);
+    QCOMPARE(target(), QStringLiteral("mine.png"));
+    QVERIFY(w->XMLList()->cellText(1, 2).isEmpty());
+    QCOMPARE(w->strPresetName, QStringLiteral("Stage"));
     QVERIFY(w->watching());
 
-    // No stamp was stored: the next tick ends early, the one after parses again.
-    fake->messages.clear();
+    // Fixed: taken up as any save of the open composition.
+    tree->write(broken, compositionXml("300", "200"));
     w->tick();
     QVERIFY(w->strLastCompName.isEmpty());
-    tree->write(QStringLiteral("Compositions/Broken.avc"), compositionXml("300", "200"));
     w->tick();
     QCOMPARE(w->intWidth, 300);
-    QVERIFY(fake->messages.isEmpty());
+    QCOMPARE(w->strCompTime, tree->stamp(broken));
+    QCOMPARE(fake->messages, once);
 }
 
 void TestWatcherTick::presetNotWellFormedStopsUntilImport()
@@ -563,6 +676,8 @@ void TestWatcherTick::presetNotWellFormedStopsUntilImport()
     w->tick();
     w->GuiLabelBottomInfo()->setText(QStringLiteral("before"));
     tree->write(kStage, kNotXml);
+    w->tick();
+    QVERIFY(fake->messages.isEmpty());
     w->tick();
 
     QCOMPARE(fake->messages,
@@ -585,11 +700,32 @@ void TestWatcherTick::presetNotWellFormedStopsUntilImport()
     QVERIFY(w->watching());
 }
 
+// A preset that cannot be read (named by Arena, or imported, which has no filter) is reported
+// on every tick, and never waited on.
+void TestWatcherTick::unreadablePreset_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("FIFO") << "FIFO" << false;
+    QTest::newRow("imported FIFO") << "FIFO" << true;
+    QTest::newRow("imported link to /dev/zero") << "link to /dev/zero" << true;
+}
+
 void TestWatcherTick::unreadablePreset()
 {
+    QFETCH(QString, kind);
+    QFETCH(bool, imported);
+
     writeStandardSet();
-    tree->remove(kStage);
-    QVERIFY(QDir().mkpath(tree->path(kStage))); // a folder can be found but not read
+    QString preset = tree->path(kStage);
+    if (imported) {
+        preset = tree->outside(QStringLiteral("Stage.xml"));
+        w->customFile = preset;
+    } else {
+        tree->remove(kStage);
+    }
+    makeUnreadable(preset, kind);
     w->tick();
     QCOMPARE(fake->messages,
              (QStringList{QStringLiteral("Cannot read file?"),
@@ -600,9 +736,77 @@ void TestWatcherTick::unreadablePreset()
     w->btnQuit_MouseUp(w->btnQuit(), 0, 0);
     fake->messages.clear();
     w->tick();
-    QCOMPARE(fake->messages, QStringList{QStringLiteral("Cannot read file?")});
+    w->tick();
+    QCOMPARE(fake->messages, (QStringList{QStringLiteral("Cannot read file?"), QStringLiteral("Cannot read file?")}));
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
     QVERIFY(w->watching());
+}
+
+// Stamps carry the fraction of the second: a second save within the same second is seen.
+void TestWatcherTick::secondSaveWithinOneSecond_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("preset") << kStage;
+    QTest::newRow("Config.xml") << kConfig;
+    QTest::newRow("composition") << kShow;
+}
+
+void TestWatcherTick::secondSaveWithinOneSecond()
+{
+    QFETCH(QString, file);
+    const QDateTime second(QDate(2024, 5, 1), QTime(12, 0, 0, 100));
+    writeStandardSet();
+    tree->writeAt(file, file == kStage ? presetXml("Left", "Slice A") : tree->read(file), second);
+    w->tick();
+    w->tick();
+    QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
+
+    // Saved again 500 ms later; the preset's new content shows whether it was loaded again.
+    tree->writeKeepingStamp(kStage, presetXml("Left", "Slice B"));
+    tree->writeAt(file, file == kStage ? presetXml("Left", "Slice B") : tree->read(file), second.addMSecs(500));
+    w->tick();
+    w->tick();
+    QCOMPARE(w->rows(), presetRows("Left", "Slice B"));
+    QVERIFY(fake->messages.isEmpty());
+}
+
+// Qt reads a path that begins with ":" as a built-in resource: such names are files here.
+void TestWatcherTick::namesBeginningWithColon()
+{
+    QTemporaryDir workingDirectory;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workingDirectory.path()));
+
+    tree->write(kAdvancedOutput, advancedOutputXml(":P"));
+    tree->write(kConfig, configXml("/x/:Show.avc"));
+    tree->write(QStringLiteral("Compositions/:Show.avc"), compositionXml("800", "600"));
+    tree->write(QStringLiteral("Presets/Advanced Output/:P.xml"), presetXml("Left", "Slice A"));
+    w->tick();
+    QCOMPARE(w->intWidth, 800);
+    QCOMPARE(w->intHeight, 600);
+    QCOMPARE(w->strPresetName, QStringLiteral(":P"));
+    QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
+    QCOMPARE(status(), QStringLiteral("COMP: :Show > MAP: :P"));
+
+    const QString imported = tree->outside(QStringLiteral(":I.xml"));
+    tree->write(imported, presetXml("Imported", "Slice I"));
+    fake->fileChoices << imported;
+    w->btnQuit_MouseUp(w->btnQuit(), 0, 0);
+    w->tick();
+    QCOMPARE(w->strPresetName, QStringLiteral(":I"));
+    QCOMPARE(w->rows(), presetRows("Imported", "Slice I"));
+
+    w->guiTextTargetFile()->setText(QStringLiteral(":x.png"));
+    w->cmdSavePIC();
+    QCOMPARE(w->GuiLabelBottomInfoRight()->text(), QStringLiteral("OUTLINE EXPORTED"));
+    QVERIFY(QFileInfo::exists(tree->path(QStringLiteral("Outlines/:x.png"))));
+    w->tick();
+    QVERIFY(!w->GuiLabelFileExists()->isHidden());
+    QVERIFY(fake->messages.isEmpty());
+    QVERIFY(fake->logLines.isEmpty());
+    QCOMPARE(QDir(workingDirectory.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(QDir::setCurrent(previous));
 }
 
 void TestWatcherTick::uncaughtErrorIsReportedOnce()
