@@ -51,6 +51,7 @@ private slots:
     void previewBaseMatchesLayeredDrawing_data();
     void previewBaseMatchesLayeredDrawing();
     void selectionAndFill();
+    void sliceLabelPlacement();
     void scaledPreview_data();
     void scaledPreview();
     void captionWarningIsRed();
@@ -120,6 +121,34 @@ void OutlineDrawingTest::selectionAndFill()
     settings.fill = true;
     base = makePreviewBase({{"S", square, true}}, settings, extent);
     QCOMPARE(pixel(base, 170, 70), QColor(254, 254, 254));
+}
+
+// A selected slice is labelled with its name, "(", min x, "/", min y (no closing parenthesis),
+// 30 px Helvetica, the baseline starting at (min x + 10, max y - 10).
+void OutlineDrawingTest::sliceLabelPlacement()
+{
+    OutlineSettings settings;
+    settings.width = 400;
+    settings.height = 300;
+    settings.lineWidth = 1;
+    // A thin slice, so that the label stands right of it on the background alone.
+    DrawnExtent extent;
+    const QImage base = makePreviewBase({{"S", "100:50/104:50/104:200/100:200/", true}}, settings, extent);
+
+    QImage expected = makeFilledPicture(base.width(), base.height(), kBase);
+    {
+        QPainter painter(&expected);
+        QFont font(QStringLiteral("Helvetica"));
+        font.setPixelSize(30);
+        font.setWeight(QFont::Normal);
+        painter.setFont(font);
+        painter.setPen(QColor(254, 254, 254));
+        painter.drawText(QPointF(110, 190), QStringLiteral("S(100/50"));
+    }
+    const QRect labelArea(106, 0, base.width() - 106, base.height());
+    QVERIFY(hasPixelOfColour(base, labelArea, QColor(254, 254, 254)));
+    QCOMPARE(base.copy(labelArea).convertToFormat(QImage::Format_ARGB32),
+             expected.copy(labelArea).convertToFormat(QImage::Format_ARGB32));
 }
 
 void OutlineDrawingTest::scaledPreview_data()
