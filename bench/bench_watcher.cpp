@@ -1,6 +1,7 @@
 // The watcher's tick with nothing changed on disk, as it runs every 500 ms: Arena's real
-// config.xml, and a 2 MB Advanced Output set-up that is read on every tick, either as the
-// named preset or standing in AdvancedOutput.xml itself.
+// config.xml, and a large Advanced Output set-up, either as the named preset (whose file is
+// read only when its stamp changes) or standing in AdvancedOutput.xml itself (parsed on every
+// tick); and a tick that looks up missing names in folders of many files.
 
 #include "mainwindow/EdgemarkTool.h"
 #include "platform/Memory.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/time.h>
 
 using namespace edgemark;
 
@@ -44,8 +46,8 @@ QByteArray readSample(const QString &relative)
     return f.readAll();
 }
 
-// Arena's "2 Faces" preset with its screens repeated until the file holds 2 MB.
-QByteArray bigSetup()
+// Arena's "2 Faces" preset with its screens repeated until the file holds `megabytes`.
+QByteArray bigSetup(qsizetype megabytes = 2)
 {
     const QByteArray preset = readSample(QStringLiteral("Presets/Advanced Output/2 Faces.xml"));
     const qsizetype open = preset.indexOf("<screens>") + qsizetype(sizeof("<screens>") - 1);
@@ -54,7 +56,7 @@ QByteArray bigSetup()
     const QByteArray screens = preset.mid(open, close - open);
     const QByteArray tail = preset.mid(close);
     QByteArray result = head;
-    while (result.size() + tail.size() < 2 * 1024 * 1024)
+    while (result.size() + tail.size() < megabytes * 1024 * 1024)
         result += screens;
     return result + tail;
 }
@@ -71,7 +73,7 @@ void writeFile(const QString &path, const QByteArray &content)
 
 enum class SetupPlace { NamedPreset, AdvancedOutputItself };
 
-void runTicks(benchmark::State &state, SetupPlace place)
+void runTicks(benchmark::State &state, SetupPlace place, qsizetype megabytes = 2)
 {
     QTemporaryDir temp;
     BenchPlatform fake;
@@ -81,7 +83,7 @@ void runTicks(benchmark::State &state, SetupPlace place)
               readSample(QStringLiteral("Preferences/config.xml")));
     writeFile(resolume + QStringLiteral("/Compositions/Inside Effect.avc"),
               readSample(QStringLiteral("Compositions/Prototyp.avc")));
-    const QByteArray big = bigSetup();
+    const QByteArray big = bigSetup(megabytes);
     if (place == SetupPlace::NamedPreset) {
         writeFile(resolume + QStringLiteral("/Preferences/AdvancedOutput.xml"),
                   readSample(QStringLiteral("Preferences/AdvancedOutput.xml")));
@@ -114,7 +116,47 @@ void runTicks(benchmark::State &state, SetupPlace place)
 
 void BM_TickUnchanged_NamedPreset(benchmark::State &state)
 {
-    runTicks(state, SetupPlace::NamedPreset);
+    runTicks(state, SetupPlace::NamedPreset, state.range(0));
+}
+
+// Missing names looked up in folders of `files` entries on every tick: the open composition
+// has no file yet, and the target has not been exported. Costs the same for 5 files as for
+// 5,000 once the folders have settled.
+void BM_TickUnchanged_MissingNamesAmong(benchmark::State &state)
+{
+    QTemporaryDir temp;
+    BenchPlatform fake;
+    fake.documents = temp.filePath(QStringLiteral("Documents"));
+    const QString resolume = fake.documents + QStringLiteral("/Resolume Arena");
+    writeFile(resolume + QStringLiteral("/Preferences/config.xml"),
+              readSample(QStringLiteral("Preferences/config.xml")));
+    writeFile(resolume + QStringLiteral("/Preferences/AdvancedOutput.xml"),
+              readSample(QStringLiteral("Preferences/AdvancedOutput.xml")));
+    writeFile(resolume + QStringLiteral("/Presets/Advanced Output/2 Faces.xml"),
+              readSample(QStringLiteral("Presets/Advanced Output/2 Faces.xml")));
+    for (const QString &folder : {QStringLiteral("/Compositions"), QStringLiteral("/Outlines")}) {
+        for (int i = 0; i < state.range(0); ++i)
+            writeFile(resolume + folder + QStringLiteral("/file %1.png").arg(i), "x");
+        // As folders that were last changed a while ago.
+        const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
+        utimes(QFile::encodeName(resolume + folder).constData(), old);
+    }
+    installPlatform(&fake);
+
+    EdgemarkTool window;
+    window.strArenaVer = QStringLiteral("Arena");
+    window.Timer1_Action(window.Timer1());
+    if (window.GuiLabelBottomInfo()->text() != QStringLiteral("COMP: Inside Effect > MAP: 2 Faces")
+        || fake.messages || fake.logLines) {
+        state.SkipWithError("the first tick did not load the set-up");
+        installPlatform(nullptr);
+        return;
+    }
+    for (auto _ : state)
+        window.Timer1_Action(window.Timer1());
+    if (fake.messages || fake.logLines || !window.Timer1()->isActive())
+        state.SkipWithError("a tick did not end normally");
+    installPlatform(nullptr);
 }
 
 void BM_TickUnchanged_SetupInAdvancedOutput(benchmark::State &state)
@@ -131,7 +173,8 @@ void BM_NameAttributeRewrite_2MB(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_TickUnchanged_NamedPreset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickUnchanged_NamedPreset)->Arg(2)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickUnchanged_MissingNamesAmong)->Arg(5)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickUnchanged_SetupInAdvancedOutput)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameAttributeRewrite_2MB)->Unit(benchmark::kMillisecond);
 
