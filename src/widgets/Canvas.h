@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 namespace edgemark {
 
@@ -14,6 +15,9 @@ public:
 
     const QImage &Backdrop() const { return m_backdrop; }
     void setBackdrop(const QImage &picture);
+
+    // Raised once by the window when all its controls exist.
+    std::function<void()> Open;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

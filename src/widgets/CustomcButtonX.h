@@ -53,8 +53,8 @@ public:
     // previous face stays.
     virtual void update();
 
-    // Events for the button's users. Action is offered but never raised.
-    std::function<void()> Open;
+    // Events for the button's users (Open comes from Canvas). Action is offered but never
+    // raised.
     std::function<bool(qint64 x, qint64 y)> MouseDown;
     std::function<void(qint64 x, qint64 y)> MouseUp;
     std::function<void()> Action;
