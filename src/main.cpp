@@ -1,15 +1,15 @@
+#include "app/App.h"
 #include "mainwindow/EdgemarkTool.h"
 #include "platform/Memory.h"
-
-#include <QApplication>
+#include "platform/SharedInstances.h"
 
 int main(int argc, char *argv[])
 {
     edgemark::keepFreedMemoryForReuse();
-    QApplication app(argc, argv);
+    edgemark::App app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Edgemark"));
     QCoreApplication::setApplicationName(QStringLiteral("Edgemark"));
-    edgemark::EdgemarkTool window;
-    window.show();
+    edgemark::SharedInstances shared;
+    edgemark::EdgemarkTool::shared()->show();
     return app.exec();
 }

@@ -4,16 +4,22 @@
 #include "mainwindow/ControlArrays.h"
 #include "mainwindow/ControlDesign.h"
 #include "platform/Platform.h"
+#include "platform/Screens.h"
+#include "platform/SharedInstances.h"
+#include "platform/TextRules.h"
 #include "slices/SliceList.h"
 #include "widgets/Canvas.h"
 #include "widgets/CustomcButtonX.h"
 #include "widgets/Rectangle.h"
 #include "widgets/TextField.h"
 
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 
 namespace edgemark {
@@ -58,10 +64,19 @@ EdgemarkTool::EdgemarkTool(QWidget *parent) : QMainWindow(parent)
 
     Layout();
     CreateControls();
+    AddMenuHandlers();
     raiseOpenEvents();
     Event_Open();
-    // Controls added to a window already shown would stay hidden: show it last.
+    // Controls added to a window already shown would stay hidden: show it last. Only a shown
+    // window has its first place, whose left edge the centring keeps.
     show();
+    if (m_openTop)
+        move(x(), int(std::clamp<qint64>(*m_openTop, -kMaximumSide, kMaximumSide)));
+}
+
+EdgemarkTool *EdgemarkTool::shared()
+{
+    return SharedInstances::current().obtain<EdgemarkTool>([] { return std::make_unique<EdgemarkTool>(); });
 }
 
 EdgemarkTool::~EdgemarkTool() = default;
@@ -85,6 +100,8 @@ void EdgemarkTool::Layout()
     setCentralWidget(m_content);
     parentDesign(m_content, QRect(0, 0, kDesignWidth, kDesignHeight));
     resize(kDesignWidth, kDesignHeight);
+    // The content area takes its size now, not at the first show.
+    layout()->activate();
 }
 
 void EdgemarkTool::CreateControls()
@@ -370,7 +387,49 @@ void EdgemarkTool::resizeEvent(QResizeEvent *event)
     reportingErrors(QStringLiteral("EdgemarkTool.Event_Resizing"), [this] { Event_Resizing(); });
 }
 
-void EdgemarkTool::Event_Open() {}
+void EdgemarkTool::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    reportingErrors(QStringLiteral("EdgemarkTool.Event_Close"), [this] { Event_Close(); });
+}
+
+void EdgemarkTool::AddMenuHandlers()
+{
+    m_menuHandlers.insert(QStringLiteral("mnuQuit"), [this] { return _mnuQuit_Action(); });
+}
+
+bool EdgemarkTool::runMenuHandler(const QString &item)
+{
+    const auto handler = m_menuHandlers.constFind(item);
+    return handler != m_menuHandlers.constEnd() && (*handler)();
+}
+
+void EdgemarkTool::Event_Resized() {}
+
+void EdgemarkTool::Event_Open()
+{
+    // The content area's height: a menu bar above it is no part of the design.
+    if (const std::optional<int> screen = mainScreenHeight())
+        m_openTop = centredTop(*screen, m_content->height());
+
+    if (const std::optional<QString> stored = platform().readPreference(QStringLiteral("intLineWidth")))
+        intLineWidth = truncToInt64(textToNumber(*stored));
+    if (const std::optional<QString> stored = platform().readPreference(QStringLiteral("intFillState")))
+        intEnableFill = truncToInt64(textToNumber(*stored));
+    GuiLabelLineWidth()->setText(intToText(intLineWidth));
+    showFillMode();
+}
+
+void EdgemarkTool::Event_Close()
+{
+    platform().exitApplication(0);
+}
+
+bool EdgemarkTool::_mnuQuit_Action()
+{
+    platform().exitApplication(0);
+    return false;
+}
 
 void EdgemarkTool::Event_Resizing()
 {

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -36,6 +37,10 @@ public:
     // these leaves the constructor.
     explicit EdgemarkTool(QWidget *parent = nullptr);
     ~EdgemarkTool() override;
+
+    // The application's one main window: built and shown on the first call, returned as it is
+    // on every later one. An error while building reaches the caller and keeps no window.
+    static EdgemarkTool *shared();
 
     // --- state ---
     QString strPresetName;
@@ -124,10 +129,21 @@ public:
     bool btnQuit_MouseDown(CustomcButtonX *sender, qint64 x, qint64 y);
     void Timer2_Action(QTimer *sender);
 
-    // --- window events ---
+    // --- window events and menu ---
+    // Registers the window's menu handlers under their menu items' names.
+    void AddMenuHandlers();
+    // Qt reports no end of a resize; there would be nothing to do at it.
+    void Event_Resized();
+    // Centres the window vertically (once it is placed), restores the remembered line width
+    // and fill mode, and shows them.
     void Event_Open();
     // Live resizing: the preview follows the canvas's new size at every step.
     void Event_Resizing();
+    // Closing the main window ends the application.
+    void Event_Close();
+    bool _mnuQuit_Action();
+    // Runs the handler registered under a menu item's name; false when there is none.
+    bool runMenuHandler(const QString &item);
 
     // --- slice outlines ---
     virtual void cmdDrawSlices();
@@ -135,17 +151,23 @@ public:
     virtual void cmdSavePIC();
     void LoadXml(const XmlDocument *doc);
 
+    // Hides the green check mark, then LOCATE: the last export no longer matches.
+    void hideExportCheckMark();
+
     // The content area holds the controls; a menu bar would sit above it.
     QWidget *content() const { return m_content; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The design values of one item.
     void applyDesign(QObject *control, const ControlDesign &design);
     // Open events of the controls that have one, in creation order.
     void raiseOpenEvents();
+    // The fill toggle shows the fill mode: "ENABLE" selected for filled slices, else "DISABLE".
+    void showFillMode();
 
     // A parent of controls: its top-left corner in window coordinates at the design size, and
     // the anchors of its children.
@@ -157,6 +179,9 @@ private:
 
     QWidget *m_content = nullptr;
     ControlRegistry m_controls;
+    QHash<QString, std::function<bool()>> m_menuHandlers;
+    // The top the open event chose; a window is placed only once it is shown.
+    std::optional<qint64> m_openTop;
     QHash<const QWidget *, ParentDesign> m_parents;
 
     // --- slice outlines ---

@@ -1,0 +1,62 @@
+// Written by scripts/embed-pictures from the PNG files beside it; do not edit by hand.
+#include "Pictures.h"
+
+namespace edgemark {
+
+// logo.png
+const std::array<const char *, 4> kLogoPieces = {
+    "iVBORw0KGgoAAAANSUhEUgAAANAAAAAgCAYAAABjNvZtAAAACXBIWXMAAA7EAAAOxAGVKw4bAAANkUlEQVR4nO2ce1BUV57H"
+    "v+f2AwTCQx6i8moYeRhERy3BoFkfWTKaQKI2GEFXUePGIeIYdGUonWQsiiwboyVirB0FcQIOQSESSCyZCsZKYmYpMsICCrqN"
+    "PBoftLwFaZq+Z/9ormmbhr6QFh91P1UNfX/3/O45p29/z/md3719AQEBgeeD1tZWm6fdBgEBc8JMRCUqlWqeSqWqJYT0qFSq"
+    "WpVKNW8i6hUQeNKIn+TBI2meyB1e0zRtbIGEMh5DZj8A2QACnmTdAgITwTABtba22ri4uDzg5U0p2YWfHBgwMgriTQAZwMoo"
+    "iDcFZATwlFJIJXTYROc/pnoEBJ5RHgloKKzKAeCnUqnqAMQ4Ozv//CG9ZPkAFl4AeSQSCupNQGQU/yMDGDsKAKDQ/Sd6f4EB"
+    "wt7rYjR2dqzEUq/eWkE8Ai8C+jNQDnThFQD4dTGa7z+g/+joAabpO3Aiob+YeiigJEAzdP+VFFolC0bJYPA2gUh9S/rwZdkA"
+    "/mrHSqzUhG2xoMz6J9orAYEJggC6sI0Q0mO481PHW1ATVkOAFgBKgDQDtAWgzSyglIIqtUA3v6pEX0goCdIQdvGnJOQHs/ZC"
+    "QOApwQDAUDhVp7+jn7C3B4l2KQPMIWBXELDvEmgPELAZBLREBHqNv3gACuo0QFgwwD1TZV955ZUld+/epaZeMTExWw19Dcso"
+    "lUqNQqHoKS8vb8jPzy/ds2fPn6dNm+bOt93z589f+Mknn/z35cuXq2/cuNHZ0tIyePPmza7S0tLKQ4cOnXz99dcjRCKRyNBv"
+    "9+7dH/Hpg0wm+42pPpw/f/6ysba99dZbaw3Lbty48b3R+vP+++/vNfTx9fWdOZrPSH1pbm5WV1RUtOTk5HwdHh4eOZK/4flc"
+    "sWLF2/r7vb29Z1y9elXJ7b927Zpq5syZQaO16VlBf3UfM0C0zQDQyWj6ay0exFPQuwDL/tpKtCAEII4A0M9DQOZELBaLra2t"
+    "bdzc3DxDQ0OXJiQk/KmsrKw+Pj7+j4QQMpKfra2t3cmTJ88WFxdf2bBhwzY/P7+XbW1t7UQikeill16ynTlzZlB0dPSW06dP"
+    "F8bGxsY9yT6EhIS86u/vH2ho37x58/tj",
+    "PVZkZOQGQ1tUVNS/jaddEolE6urqOm358uUrT5w4kZeYmJg81mP4+Pj4FhQUfDd16tTpANDe3n5fLpcvv3bt2v+Op00TzaM1"
+    "kLOz88+76JVlFlR8c4CwXQRsjbkqEYG1oSAWAB4eRfCwUNEUCoXiRldXV4eh/f79+62j+bW2tt5VKpWNVlZW1jKZ7DcWFhaW"
+    "gE5USUlJKba2tnbJycmJhn5SqdQiOzv76wULFoRyNkopra2trW5ubm4Qi8ViDw8Pmbe3ty8zhKk+VFZWlmu1Wq2hvb+/v9+U"
+    "LwDExsbG7d27dzu3HRgYOCc4OHgRH1+OoKCgeX5+fi8b2tesWROTkpKSxLL8BsuLFy9+pdVqte7u7l6zZs36LWePi4v7j88+"
+    "++yT7u7uLj7H8fHx8SsoKLg0ZcqUqQDQ1tamksvly69fv17Ft09Pm8fS2IPobCZkMgXgQjAopRAPmKMSFsRxaKi/B0Lo6KWH"
+    "k5ycvPfChQvnx+pXWFj4xf79+/8A6ESxdu3ajR999NGn1tbWNoAunCkqKjpXWVlZru/33nvvfaAvnurq6oq4uLj1dXV1jw0q"
+    "kydPdoqIiIi8d+/eHVNtiYqK+teurq7OsfaBZVmWYRhGLpevT05O3tvT09MNAFu2bNkB6IQNAKPNphz6s09jY2O9u7u7F8Mw"
+    "zNSpU91CQ0OXfv/999/yaVN8fPxGri8HDhw4vG3btj8AgEQikchkshmGn6cxZsyYEZCfn1/q4uLiCugGwzVr1iwz/IyfdR4b"
+    "OY+SlWoAtwEQLaSu5qtE7AgAdILDN30GBgbUn3/++V927ty5Sd++devWeMOy+qFRd3d31zvvvPO6sRPb3t5+Pysr6/h4xM2X"
+    "kpKSIgCwtra2iYqK2ggADg4OjqtWrVoHAJcuXbqo0WhMDnRisVjM+QBAdnb2ibKyskfJnMjIyHGFcTU1NZX6252dne2mfHx9"
+    "fWcWFBRc4sSjUqnurV69eunzJh7A+J0IDQCmD72azFMN6wQAZJwC2rdvX+qOHTuGhVrh4eGhxsKi0SguLs5vamq65eHhIQOA"
+    "0NDQJfr7fXx8/FxdXR+l7s+fP59rKlTkQ15e3t8N21pTU1O5Z8+efx/Nr6SkpCgwMHCOm5ub5+bNm+MyMzPTY2JitlpaWk4C"
+    "gMzMzPRFixYtNVX/0qVLf+fk5OTCbX/1",
+    "1Vd5vb29D0JCQl4FgDfeeGN1YmLi7/v6+nr59IdhGMbd3d1r3bp1sZyturq6oqmp6ZYp38TExGRuxuTEc/Pmzet86n3WMCIg"
+    "0gDQUAZ0urkqYQEnAoACd8fj7+Pj42vMzidsMcb169erOAFNmTJlGiGEcKEQt5jlMBwV09LSsriZgKO7u7vL19fXfrQ6Z8+e"
+    "Pd/QNjg4OGiqrVqtVpuVlXV83759/+nj4+O3ZMmSsE2bNm0HgIaGBkVpaekFU8cAHk8UVFZWljc2NtYXFxefS05OPsIwDGNt"
+    "bW2zcuXKVefOncs2day6urph69EbN25ce/fddyO5z3E09M/bhg0bwp9X8QDGbyZtGNplNgGJhjJw452BzI3+CTR1wvl8IZ40"
+    "OTk5J9VqdT8AHD58ONPNzc0TAE6dOnWMz8Lf1tbWLiwsLJzbLiwszAN0SRZzhHEdHR1tSUlJO27duvV/Y/XVX5M+jwwTEAHb"
+    "AACsLoQzCyyo09DbcQkoNjZ2laurKzF88RnBjREQEDCLe9/a2npHXyR37txp0S9reI2kuLg4PzU1df+33377zVjq9PPzczBs"
+    "f0REBK8sWkdHR9uXX375NwDgwsuHDx/25ebmnuLjHxEREcVlIAFd+Ma958QEAIsXL15uOAMbIzMzMz07O/tER0dHG6Bbk+Xm"
+    "5l7UT7yMhn6YFxISsjgnJ+cbKysraz6+zxrDBKQdmoGIGUM4AL9qDWROwsPDI93d3b247R9++KFUf79CoajTz6q9/fbbax0c"
+    "HBy57ZKSkqLDhw8nX758+e8T0uAhMjIyjupvnz179nO+WT3DmaW8vLyBu2j58ccfp3N2hmGY1atXx5g6Xmpq6v7du3dvCwsL"
+    "m8+1QSwWi1NTU4/zSekfOHBgj76IQ0JCFp85c+bC8ygiIzMQbRh6azYBkaEQDuNcA5kDS0vLSZs2bdqelpaWpW8/ceJEmmHZ"
+    "U6dOHePe29vbT87Jyfna09PTewKaOSJVVVVXy8rKfuS2MzMz00crz+Hh4SHjOzMAxi+0jkRzc3PDkSNHUrjtgICAWW+++abc"
+    "lJ9Wq9Vu37492oiInruZaFgSYRCdzRKY91oQHQrh+NzGY4wPP/zw4K5du/YZ2ouLi/PT0tI+Hslv1apV64KDgxdNmjTJysvL"
+    "y0cikUj19x85ciSlqqrqn4Z+x48f/zQs",
+    "LCx87ty5wQAwd+7c4CtXrtyoqampuH37ttLKysp69uzZY/pRYH5+/iWWZYdlDFNSUpK+++67Ej7H2LVr1xZfX9+A/v7+h7W1"
+    "tdV8fCIjIzdwaz5KKS0qKjpruK5zcXFxXbhw4b8AgL+/f+CsWbN+W1VVdZXP8U+fPn08Pj4+0d7efjIAxMfH/1FfGCPBiQjQ"
+    "hZiA7o6LM2fOfBMdHb2SbzbwaTNMQEfJSvUH9B+3pZSZriZSVwbsr0pla0EIA+II0HHfxuPl5eVjzF5RUTHqBTsnJycX/dQt"
+    "h0aj0aSmpu4/duzYfxnzU6vV/dHR0SvT09P/+tprr70BACKRSBQUFDQvKChomHAaGxsVpvoQGBg4x5id++LxQaFQ1CkUijrT"
+    "JX9BLpc/mlF++umny9u2bVtrWMbOzs6+qqrqrlQqtQB0IR9fAfX29j7IyMhIT0hI+BOg6+eyZctW8MkOvggiGhbCqVSqeb9v"
+    "95yc0CbDB22y0797MGXYrR9jQQTWBqDjvo3n18KyLNvX19erVCobf/zxx0sHDx7884IFC7zT09NTR8uwdXZ2tq9fv/5NuVy+"
+    "PC8v73R9ff3Nvr6+3sHBwcGOjo62q1evlmVkZByVy+XLw8LChqWonwXmz5+/UP9m1dzc3Cxj5bq6ujq5C7aAbuYWi8W8f618"
+    "8uTJNP0v+86dO5P4+nIiKiws/IKzhYSEvJqTk/P18xDODbuOolKpavHL74KgJmzLIcemcALNw/FUwAJeBMwFAA2HSIhs/E0V"
+    "EHj2eGyUGXpqjp++zYIy06WU/nOAMHcA1ANQAPQWQOtZEAWAdhFGHskZiB0lFFAT9qln4AQEzI3JGahTpFEfd2giAKSGZXXQ"
+    "HqITUj0F6gFaT8DUi0GUrz1w9PdXW39mSUUu3czgA1tWvMTZ2fnnJ9QXAYEJx1icGwPdU3P8AdTaayXrm9FU4QY3GYHInwIB"
+    "BNQfIP4ADQCIAwXmQPeC7ufeFAOgGi/NJGpJRVIAsGXFNhCexiPwgjHivWS8nppDKdmNK85akACduGgA0QnPX0oZz4S24Use"
+    "SulLwgNFBF4UxnUzJh9200rrhLap1WJKvPTMtc7OzsIMJPDC8MSeTHqQzO4VUyIHUDtkqgUgPI1HQGCsCM/EFhAQEBAQEBAw"
+    "J/8PN24hf40k4/cAAAAASUVORK5CYII=",
+};
+
+} // namespace edgemark

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+#include <optional>
+
+namespace edgemark {
+
+// The top that centres a window of `windowHeight` vertically on a screen of `screenHeight`:
+// half the difference, truncated toward zero (a window taller than the screen gets a
+// negative top).
+qint64 centredTop(double screenHeight, double windowHeight);
+
+// The full height of the main screen; none without a screen.
+std::optional<int> mainScreenHeight();
+
+} // namespace edgemark
