@@ -1,15 +1,18 @@
 #include "app/App.h"
-#include "mainwindow/EdgemarkTool.h"
+#include "app/MainMenuBar.h"
 #include "platform/Memory.h"
 #include "platform/SharedInstances.h"
+
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
     edgemark::keepFreedMemoryForReuse();
     edgemark::App app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Edgemark"));
-    QCoreApplication::setApplicationName(QStringLiteral("Edgemark"));
+    // Destroyed before the application object: the windows and the menu bar.
     edgemark::SharedInstances shared;
-    edgemark::EdgemarkTool::shared()->show();
+    edgemark::MainMenuBar::shared();
+    // Quitting works only once the event loop runs.
+    QTimer::singleShot(0, &app, &edgemark::App::Event_Open);
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/EdgemarkTool.h"
 
+#include "app/MainMenuBar.h"
 #include "mainwindow/Anchors.h"
 #include "mainwindow/ControlArrays.h"
 #include "mainwindow/ControlDesign.h"
@@ -13,6 +14,7 @@
 #include "widgets/Rectangle.h"
 #include "widgets/TextField.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QLabel>
@@ -71,7 +73,7 @@ EdgemarkTool::EdgemarkTool(QWidget *parent) : QMainWindow(parent)
     // window has its first place, whose left edge the centring keeps.
     show();
     if (m_openTop)
-        move(x(), int(std::clamp<qint64>(*m_openTop, -kMaximumSide, kMaximumSide)));
+        placeTop(this, *m_openTop);
 }
 
 EdgemarkTool *EdgemarkTool::shared()
@@ -99,8 +101,17 @@ void EdgemarkTool::Layout()
     m_content->setMaximumSize(kMaximumSide, kMaximumSide);
     setCentralWidget(m_content);
     parentDesign(m_content, QRect(0, 0, kDesignWidth, kDesignHeight));
+#ifndef Q_OS_MACOS
+    // On macOS the menu bar without a window is the application's; elsewhere it sits in the
+    // window, above the content area.
+    if (MainMenuBar *menuBar = MainMenuBar::existing())
+        setMenuBar(menuBar);
+#endif
+    // The design size is the content area's: the window is taller by its menu bar. The
+    // content area takes its size now, not at the first show.
     resize(kDesignWidth, kDesignHeight);
-    // The content area takes its size now, not at the first show.
+    layout()->activate();
+    resize(size() + QSize(kDesignWidth, kDesignHeight) - m_content->size());
     layout()->activate();
 }
 
@@ -396,6 +407,12 @@ void EdgemarkTool::closeEvent(QCloseEvent *event)
 void EdgemarkTool::AddMenuHandlers()
 {
     m_menuHandlers.insert(QStringLiteral("mnuQuit"), [this] { return _mnuQuit_Action(); });
+    if (MainMenuBar *menuBar = MainMenuBar::existing()) {
+        connect(menuBar->mnuQuit, &QAction::triggered, this, [this] {
+            reportingErrors(QStringLiteral("EdgemarkTool._mnuQuit_Action"),
+                            [this] { runMenuHandler(QStringLiteral("mnuQuit")); });
+        });
+    }
 }
 
 bool EdgemarkTool::runMenuHandler(const QString &item)

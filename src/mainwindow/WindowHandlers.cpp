@@ -78,10 +78,7 @@ void EdgemarkTool::btnQuit_Open(CustomcButtonX *sender)
 
 void EdgemarkTool::canvasLogo_Open(Canvas *sender)
 {
-    QString text;
-    for (const char *piece : kLogoPieces)
-        text += QLatin1String(piece);
-    sender->setBackdrop(App::cmdStringToPicture(text));
+    sender->setBackdrop(App::cmdStringToPicture(joinPieces(kLogoPieces)));
 }
 
 // --- presses: every button claims its press, so that the release follows ---

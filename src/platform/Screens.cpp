@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
+#include <algorithm>
 
 namespace edgemark {
 
@@ -18,6 +20,19 @@ std::optional<int> mainScreenHeight()
     if (!screen)
         return std::nullopt;
     return screen->geometry().height();
+}
+
+void placeTop(QWidget *window, qint64 top)
+{
+    constexpr qint64 kFarthest = 1 << 24;
+    window->move(window->x(), int(std::clamp<qint64>(top, -kFarthest, kFarthest)));
+}
+
+void showInFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace edgemark

@@ -29,6 +29,11 @@ SharedInstances &SharedInstances::current()
     return *currentOwner;
 }
 
+SharedInstances *SharedInstances::currentOrNull()
+{
+    return currentOwner;
+}
+
 QObject *SharedInstances::find(const QMetaObject &type) const
 {
     for (const QPointer<QObject> &held : m_held) {

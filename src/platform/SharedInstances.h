@@ -23,6 +23,7 @@ public:
 
     // The current owner; an error when there is none.
     static SharedInstances &current();
+    static SharedInstances *currentOrNull();
 
     // The held object of class T; made by `make` when there is none yet. An error from `make`
     // reaches the caller and nothing is kept.

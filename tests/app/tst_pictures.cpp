@@ -9,15 +9,6 @@ using namespace edgemark;
 using namespace edgemark::test;
 
 namespace {
-template <std::size_t N>
-QString joined(const std::array<const char *, N> &pieces)
-{
-    QString text;
-    for (const char *piece : pieces)
-        text += QLatin1String(piece);
-    return text;
-}
-
 // Width, height, bit depth, colour type and interlace method from a PNG file's header.
 struct PngHeader {
     quint32 width = 0;
@@ -95,7 +86,9 @@ void PicturesTest::builtInPictures_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("logo") << joined(kLogoPieces) << "logo.png" << QSize(208, 32);
+    QTest::newRow("logo") << joinPieces(kLogoPieces) << "logo.png" << QSize(208, 32);
+    QTest::newRow("Arena 6 tile") << joinPieces(kArena6Pieces) << "arena6.png" << QSize(100, 100);
+    QTest::newRow("Arena 7 tile") << joinPieces(kArena7Pieces) << "arena7.png" << QSize(100, 100);
 }
 
 // Each built-in picture is its file in resources/, byte for byte: an 8-bit RGBA PNG.
