@@ -67,34 +67,32 @@ ControlHook mouseUpHook(const char *name, void (EdgemarkTool::*handler)(CustomcB
     };
 }
 
-ControlHook actionHook(const char *name, void (EdgemarkTool::*handler)(CustomcButtonX *))
+// An event without arguments of its own (a button's Action, a field's GotFocus or SelChange).
+template <typename Control>
+ControlHook eventHook(std::function<void()> Control::*event, const char *name,
+                      void (EdgemarkTool::*handler)(Control *))
 {
-    return [name, handler](EdgemarkTool &window, QObject *object) {
-        auto *button = qobject_cast<CustomcButtonX *>(object);
-        button->Action = [&window, name, handler, button] {
-            reportingErrors(routine(name), [&] { (window.*handler)(button); });
+    return [event, name, handler](EdgemarkTool &window, QObject *object) {
+        auto *control = qobject_cast<Control *>(object);
+        control->*event = [&window, name, handler, control] {
+            reportingErrors(routine(name), [&] { (window.*handler)(control); });
         };
     };
+}
+
+ControlHook actionHook(const char *name, void (EdgemarkTool::*handler)(CustomcButtonX *))
+{
+    return eventHook(&CustomcButtonX::Action, name, handler);
 }
 
 ControlHook gotFocusHook(const char *name, void (EdgemarkTool::*handler)(TextField *))
 {
-    return [name, handler](EdgemarkTool &window, QObject *object) {
-        auto *field = qobject_cast<TextField *>(object);
-        field->GotFocus = [&window, name, handler, field] {
-            reportingErrors(routine(name), [&] { (window.*handler)(field); });
-        };
-    };
+    return eventHook(&TextField::GotFocus, name, handler);
 }
 
 ControlHook selChangeHook(const char *name, void (EdgemarkTool::*handler)(TextField *))
 {
-    return [name, handler](EdgemarkTool &window, QObject *object) {
-        auto *field = qobject_cast<TextField *>(object);
-        field->SelChange = [&window, name, handler, field] {
-            reportingErrors(routine(name), [&] { (window.*handler)(field); });
-        };
-    };
+    return eventHook(&TextField::SelChange, name, handler);
 }
 
 ControlHook timerHook(const char *name, void (EdgemarkTool::*handler)(QTimer *))
