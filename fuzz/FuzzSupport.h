@@ -46,7 +46,7 @@ public:
     void exitApplication(int status) override { exits << status; }
     void openFolder(const QString &) override {}
     void writeSystemLog(const QString &line) override { logLines << line; }
-    QString readPreference(const QString &) override { return {}; }
+    std::optional<QString> readPreference(const QString &) override { return std::nullopt; }
     void writePreference(const QString &, const QString &) override {}
 };
 

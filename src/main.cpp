@@ -1,15 +1,18 @@
-#include "mainwindow/EdgemarkTool.h"
+#include "app/App.h"
+#include "app/MainMenuBar.h"
 #include "platform/Memory.h"
+#include "platform/SharedInstances.h"
 
-#include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
     edgemark::keepFreedMemoryForReuse();
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Edgemark"));
-    QCoreApplication::setApplicationName(QStringLiteral("Edgemark"));
-    edgemark::EdgemarkTool window;
-    window.show();
+    edgemark::App app(argc, argv);
+    // Destroyed before the application object: the windows and the menu bar.
+    edgemark::SharedInstances shared;
+    edgemark::MainMenuBar::shared();
+    // Quitting works only once the event loop runs.
+    QTimer::singleShot(0, &app, &edgemark::App::Event_Open);
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/Anchors.h"
 
+#include <QEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -15,6 +16,11 @@ void follow(int &start, int &length, bool lockStart, bool lockEnd, int growth)
         start += growth;
 }
 } // namespace
+
+Anchors::Anchors(QWidget *parent, QSize designSize) : QObject(parent), m_designSize(designSize)
+{
+    parent->installEventFilter(this);
+}
 
 void Anchors::lock(QWidget *control, Locks locks)
 {
@@ -34,6 +40,13 @@ void Anchors::apply(QSize parentSize) const
         follow(top, height, locked.locks.testFlag(Lock::Top), locked.locks.testFlag(Lock::Bottom), growY);
         locked.control->setGeometry(left, top, width, height);
     }
+}
+
+bool Anchors::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == parent())
+        apply(static_cast<QWidget *>(watched)->size());
+    return false;
 }
 
 } // namespace edgemark

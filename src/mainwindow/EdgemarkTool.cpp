@@ -1,16 +1,28 @@
 #include "mainwindow/EdgemarkTool.h"
 
+#include "app/MainMenuBar.h"
+#include "mainwindow/Anchors.h"
+#include "mainwindow/ControlArrays.h"
+#include "mainwindow/ControlDesign.h"
 #include "platform/Platform.h"
-#include "slices/EnabledMark.h"
+#include "platform/Screens.h"
+#include "platform/SharedInstances.h"
+#include "platform/TextRules.h"
 #include "slices/SliceList.h"
 #include "widgets/Canvas.h"
 #include "widgets/CustomcButtonX.h"
+#include "widgets/Rectangle.h"
+#include "widgets/TextField.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QLineEdit>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 namespace edgemark {
 
@@ -19,46 +31,30 @@ constexpr int kDesignWidth = 900;
 constexpr int kDesignHeight = 720;
 constexpr int kMinimumWidth = 760;
 constexpr int kMinimumHeight = 568;
+constexpr int kMaximumSide = 32000;
 
-QFont systemFont(int pixelSize)
+QFont designFont(const ControlDesign &design)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(pixelSize);
+    QFont font = design.fontFamily.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
+                                             : QFont(design.fontFamily);
+    font.setPixelSize(design.fontPixels);
     return font;
 }
 
-QLineEdit *makeField(QWidget *parent, const QRect &geometry, const QString &text)
+// Every colour group alike: the controls keep their look while the window is inactive.
+void setTextColors(QWidget *widget, const QColor &text, std::optional<QColor> base = std::nullopt)
 {
-    auto *field = new QLineEdit(text, parent);
-    field->setGeometry(geometry);
-    field->setFrame(false);
-    field->setMaxLength(std::numeric_limits<int>::max());
-    field->setFont(systemFont(15));
-    field->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: black; border: none; }"));
-    return field;
-}
-
-QLabel *makeInfoLabel(QWidget *parent, const QRect &geometry, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(systemFont(13));
-    label->setStyleSheet(QStringLiteral("QLabel { color: rgb(126,126,126); }"));
-    return label;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    if (base)
+        palette.setColor(QPalette::Base, *base);
+    widget->setPalette(palette);
 }
 } // namespace
 
-EdgemarkTool::EdgemarkTool(QWidget *parent)
-    : QMainWindow(parent), m_anchors(QSize(kDesignWidth, kDesignHeight))
+EdgemarkTool::EdgemarkTool(QWidget *parent) : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Edgemark for Resolume V1.01"));
-    m_content = new QWidget(this);
-    m_content->setAutoFillBackground(true);
-    QPalette palette = m_content->palette();
-    palette.setColor(QPalette::Window, QColor(0x19, 0x19, 0x19));
-    m_content->setPalette(palette);
-
     // The preview base outlives each redraw for a moment, so that the redraws of a live resize
     // or of typing in a size field use its memory again instead of asking the system for a
     // picture of the composition's size every time (at 8K that costs far more than drawing).
@@ -68,124 +64,393 @@ EdgemarkTool::EdgemarkTool(QWidget *parent)
     m_previewBaseRelease->setInterval(2000);
     connect(m_previewBaseRelease, &QTimer::timeout, this, [this] { m_previewBase = QImage(); });
 
-    m_content->setMinimumSize(kMinimumWidth, kMinimumHeight);
-    setCentralWidget(m_content);
-    buildControls();
-    resize(kDesignWidth, kDesignHeight);
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    raiseOpenEvents();
+    Event_Open();
+    // Controls added to a window already shown would stay hidden: show it last. Only a shown
+    // window has its first place, whose left edge the centring keeps.
+    show();
+    if (m_openTop)
+        placeTop(this, *m_openTop);
+}
 
-    // Open events, once every control exists.
-    m_XMLList->raiseOpen();
+EdgemarkTool *EdgemarkTool::shared()
+{
+    return SharedInstances::current().obtain<EdgemarkTool>([] { return std::make_unique<EdgemarkTool>(); });
 }
 
 EdgemarkTool::~EdgemarkTool() = default;
 
-void EdgemarkTool::buildControls()
+// --- construction ---
+
+void EdgemarkTool::Layout()
 {
+    setWindowTitle(QStringLiteral("Edgemark for Resolume V1.01"));
+    // Close, minimise and maximise; no full-screen button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+
+    m_content = new QWidget(this);
+    m_content->setAutoFillBackground(true);
+    QPalette palette = m_content->palette();
+    palette.setColor(QPalette::Window, QColor(0x19, 0x19, 0x19));
+    m_content->setPalette(palette);
+    m_content->setMinimumSize(kMinimumWidth, kMinimumHeight);
+    m_content->setMaximumSize(kMaximumSide, kMaximumSide);
+    setCentralWidget(m_content);
+    parentDesign(m_content, QRect(0, 0, kDesignWidth, kDesignHeight));
+#ifndef Q_OS_MACOS
+    // On macOS the menu bar without a window is the application's; elsewhere it sits in the
+    // window, above the content area.
+    if (MainMenuBar *menuBar = MainMenuBar::existing())
+        setMenuBar(menuBar);
+#endif
+    // The design size is the content area's: the window is taller by its menu bar. The
+    // content area takes its size now, not at the first show.
+    resize(kDesignWidth, kDesignHeight);
+    layout()->activate();
+    resize(size() + QSize(kDesignWidth, kDesignHeight) - m_content->size());
+    layout()->activate();
+}
+
+void EdgemarkTool::CreateControls()
+{
+    CreateControls0();
+    CreateControls1();
+}
+
+void EdgemarkTool::CreateControls0()
+{
+    createItems(mainWindowPass0());
+}
+
+void EdgemarkTool::CreateControls1()
+{
+    createItems(mainWindowPass1());
+}
+
+namespace {
+QObject *checkedKind(QObject *control, const ControlDesign &design)
+{
+    switch (design.kind) {
+    case ControlKind::Rectangle:
+        return kindCheck<Rectangle>(control, design.name);
+    case ControlKind::Label:
+        return kindCheck<QLabel>(control, design.name);
+    case ControlKind::TextField:
+        return kindCheck<TextField>(control, design.name);
+    case ControlKind::Canvas:
+        return kindCheck<Canvas>(control, design.name);
+    case ControlKind::CustomcButtonX:
+        return kindCheck<CustomcButtonX>(control, design.name);
+    case ControlKind::Timer:
+        return kindCheck<QTimer>(control, design.name);
+    case ControlKind::Listbox:
+        return kindCheck<SliceList>(control, design.name);
+    }
+    return kindCheck<QWidget>(nullptr, design.name);
+}
+} // namespace
+
+void EdgemarkTool::createItems(const QList<ControlDesign> &items)
+{
+    for (const ControlDesign &design : items) {
+        const auto lookUp = [&] {
+            QObject *found = design.index == kNoIndex ? ControlByName(design.name)
+                                                      : ControlByNameIndex(design.name, design.index);
+            return checkedKind(found, design);
+        };
+        AddControl(design.name, design.create(*this));
+        applyDesign(lookUp(), design);
+        for (const ControlHook &hook : design.hooks)
+            hook(*this, lookUp());
+    }
+}
+
+EdgemarkTool::ParentDesign &EdgemarkTool::parentDesign(QWidget *parent, const QRect &designRect)
+{
+    auto found = m_parents.find(parent);
+    if (found == m_parents.end())
+        found = m_parents.insert(parent, {designRect.topLeft(), new Anchors(parent, designRect.size())});
+    return *found;
+}
+
+void EdgemarkTool::applyDesign(QObject *control, const ControlDesign &design)
+{
+    if (design.kind == ControlKind::Timer) {
+        auto *timer = static_cast<QTimer *>(control);
+        timer->setSingleShot(design.singleShot);
+        timer->setInterval(design.period);
+        timer->setTimerType(design.timerType);
+        timer->start();
+        return;
+    }
+
+    auto *widget = qobject_cast<QWidget *>(control);
     QWidget *parent = m_content;
-
-    m_XMLList = new SliceList(parent);
-    m_XMLList->setGeometry(12, 56, 170, 497);
-    wireXMLList();
-
-    m_canvasPreview = new Canvas(parent);
-    m_canvasPreview->setGeometry(197, 62, 684, 485);
-
-    m_guiTextTargetFile = makeField(parent, QRect(296, 639, 205, 22), QStringLiteral("outline.png"));
-    m_guiTextCompWIdth = makeField(parent, QRect(302, 607, 100, 22), QStringLiteral("0"));
-    m_guiTextCompHeight = makeField(parent, QRect(517, 607, 100, 22), QStringLiteral("0"));
-
-    m_GuiLabelBottomInfo = makeInfoLabel(parent, QRect(11, 685, 378, 28), QStringLiteral("UNLOADED"));
-    m_GuiLabelBottomInfoRight = makeInfoLabel(parent, QRect(371, 685, 485, 28), QString());
-    m_GuiLabelBottomInfoRight->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    // The export check mark: the enabled mark in green, painted by hand.
-    m_GuiLabelFileExists = new EnabledMarkLabel(parent);
-    m_GuiLabelFileExists->setGeometry(868, 683, 27, 31);
-    m_GuiLabelFileExists->setText(enabledMark());
-    {
-        QFont markFont(QStringLiteral("Wingdings"));
-        markFont.setPixelSize(25);
-        m_GuiLabelFileExists->setFont(markFont);
-        QPalette markPalette = m_GuiLabelFileExists->palette();
-        markPalette.setColor(QPalette::WindowText, QColor(55, 255, 61));
-        m_GuiLabelFileExists->setPalette(markPalette);
+    if (!design.parentName.isEmpty())
+        parent = kindCheck<Rectangle>(ControlByNameIndex(design.parentName, design.parentIndex), design.parentName);
+    const auto placed = m_parents.constFind(parent);
+    if (placed == m_parents.constEnd()) {
+        throw ControlError(QStringLiteral("\"%1\" cannot hold controls").arg(design.parentName),
+                           QStringLiteral("The parent has no design values yet"));
     }
-    m_GuiLabelFileExists->setVisible(false);
+    if (widget->parentWidget() != parent)
+        widget->setParent(parent);
+    widget->setGeometry(design.rect.translated(-placed->origin));
+    placed->anchors->lock(widget, design.locks);
 
-    m_btnShow = new CustomcButtonX(parent);
-    m_btnShow->setGeometry(642, 632, 69, 33);
-    m_btnShow->setCaption(QStringLiteral("LOCATE"));
-    m_btnShow->setVisible(false);
-
-    m_btnQuit = new CustomcButtonX(parent);
-    m_btnQuit->setGeometry(10, 600, 173, 66);
-    m_btnQuit->setCaption(QStringLiteral("IMPORT"));
-
-    m_btnExport = new CustomcButtonX(parent);
-    m_btnExport->setGeometry(716, 600, 173, 66);
-    m_btnExport->setCaption(QStringLiteral("EXPORT"));
-
-    for (CustomcButtonX *button : {m_btnShow, m_btnQuit, m_btnExport}) {
-        button->MouseDown = [](qint64, qint64) { return true; };
-        button->update();
+    switch (design.kind) {
+    case ControlKind::Rectangle: {
+        auto *rectangle = static_cast<Rectangle *>(widget);
+        rectangle->setColors(design.fill, design.border);
+        parentDesign(rectangle, design.rect);
+        break;
     }
-    m_btnExport->MouseUp = [this](qint64 x, qint64 y) { btnExport_MouseUp(m_btnExport, x, y); };
-    m_btnQuit->MouseUp = [this](qint64 x, qint64 y) { btnQuit_MouseUp(m_btnQuit, x, y); };
-    m_btnShow->MouseUp = [this](qint64 x, qint64 y) { btnShow_MouseUp(m_btnShow, x, y); };
-
-    m_Timer1 = new QTimer(this);
-    m_Timer1->setInterval(500);
-    m_Timer1->setSingleShot(false);
-    connect(m_Timer1, &QTimer::timeout, this, [this] { Timer1_Action(m_Timer1); });
-    // The watcher runs from the window's creation on; nothing else starts it.
-    m_Timer1->start();
-
-    m_Timer2 = new QTimer(this);
-    m_Timer2->setInterval(4000);
-    m_Timer2->setSingleShot(true);
-    m_Timer2->setTimerType(Qt::PreciseTimer);
-    connect(m_Timer2, &QTimer::timeout, this, [this] { Timer2_Action(m_Timer2); });
-
-    lockControls();
+    case ControlKind::Label: {
+        auto *label = static_cast<QLabel *>(widget);
+        label->setTextFormat(Qt::PlainText);
+        label->setAutoFillBackground(false);
+        label->setFont(designFont(design));
+        setTextColors(label, design.textColor);
+        label->setAlignment(design.alignment);
+        label->setText(design.text);
+        break;
+    }
+    case ControlKind::TextField: {
+        auto *field = static_cast<TextField *>(widget);
+        field->setFrame(false);
+        field->setMaxLength(std::numeric_limits<int>::max());
+        field->setFont(designFont(design));
+        setTextColors(field, design.textColor, QColor(0, 0, 0));
+        field->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: black; border: none; }"));
+        field->setAttribute(Qt::WA_MacShowFocusRect, false);
+        field->setAlignment(design.alignment);
+        field->setText(design.text);
+        break;
+    }
+    case ControlKind::CustomcButtonX: {
+        auto *button = static_cast<CustomcButtonX *>(widget);
+        button->State = design.state;
+        button->Untitled = 0;
+        button->setCaption(design.text);
+        button->Backcolor = design.backcolor;
+        break;
+    }
+    case ControlKind::Canvas:
+    case ControlKind::Listbox:
+    case ControlKind::Timer:
+        break;
+    }
+    widget->setVisible(design.visible);
 }
 
-void EdgemarkTool::lockControls()
+void EdgemarkTool::raiseOpenEvents()
 {
-    const Locks leftBottom = Lock::Left | Lock::Bottom;
-    const Locks rightBottom = Lock::Right | Lock::Bottom;
-    m_anchors.lock(m_XMLList, Lock::Left | Lock::Top | Lock::Bottom);
-    m_anchors.lock(m_canvasPreview, Lock::Left | Lock::Top | Lock::Right | Lock::Bottom);
-    // The rows under the preview and the status bar follow the bottom edge; what stands at
-    // their right end follows the right edge as well.
-    m_anchors.lock(m_guiTextCompWIdth, leftBottom);
-    m_anchors.lock(m_guiTextCompHeight, leftBottom);
-    m_anchors.lock(m_guiTextTargetFile, leftBottom);
-    m_anchors.lock(m_btnShow, rightBottom);
-    m_anchors.lock(m_btnQuit, leftBottom);
-    m_anchors.lock(m_btnExport, rightBottom);
-    m_anchors.lock(m_GuiLabelBottomInfo, leftBottom);
-    m_anchors.lock(m_GuiLabelBottomInfoRight, Lock::Left | Lock::Right | Lock::Bottom);
-    m_anchors.lock(m_GuiLabelFileExists, rightBottom);
+    for (QObject *control : m_controls.controls()) {
+        if (auto *canvas = qobject_cast<Canvas *>(control)) {
+            if (canvas->Open)
+                canvas->Open();
+        } else if (auto *list = qobject_cast<SliceList *>(control)) {
+            list->raiseOpen();
+        }
+    }
 }
+
+// --- control registry ---
+
+void EdgemarkTool::AddControl(const QString &name, QObject *control)
+{
+    m_controls.AddControl(name, control);
+}
+
+QObject *EdgemarkTool::ControlByName(const QString &name) const
+{
+    return m_controls.ControlByName(name);
+}
+
+QObject *EdgemarkTool::ControlByNameIndex(const QString &name, qint64 index) const
+{
+    return m_controls.ControlByNameIndex(name, index);
+}
+
+// --- control accessors ---
+
+namespace {
+template <typename Kind>
+Kind *named(const EdgemarkTool *window, const QString &name)
+{
+    return kindCheck<Kind>(window->ControlByName(name), name);
+}
+
+template <typename Kind>
+Kind *member(const EdgemarkTool *window, const QString &name, qint64 index)
+{
+    return kindCheck<Kind>(window->ControlByNameIndex(name, index), name);
+}
+} // namespace
+
+Rectangle *EdgemarkTool::rectDecor(qint64 index) const
+{
+    return member<Rectangle>(this, QStringLiteral("rectDecor"), index);
+}
+
+QLineEdit *EdgemarkTool::guiTextTargetFile() const
+{
+    return named<TextField>(this, QStringLiteral("guiTextTargetFile"));
+}
+
+CustomcButtonX *EdgemarkTool::btnShow() const
+{
+    return named<CustomcButtonX>(this, QStringLiteral("btnShow"));
+}
+
+QLabel *EdgemarkTool::GuiLabelLineWidth() const
+{
+    return named<QLabel>(this, QStringLiteral("GuiLabelLineWidth"));
+}
+
+CustomcButtonX *EdgemarkTool::btnLineWidth(qint64 index) const
+{
+    return member<CustomcButtonX>(this, QStringLiteral("btnLineWidth"), index);
+}
+
+QLabel *EdgemarkTool::lblDecor(qint64 index) const
+{
+    return member<QLabel>(this, QStringLiteral("lblDecor"), index);
+}
+
+CustomcButtonX *EdgemarkTool::btnEnableFill(qint64 index) const
+{
+    return member<CustomcButtonX>(this, QStringLiteral("btnEnableFill"), index);
+}
+
+QLineEdit *EdgemarkTool::guiTextCompWIdth() const
+{
+    return named<TextField>(this, QStringLiteral("guiTextCompWIdth"));
+}
+
+QLineEdit *EdgemarkTool::guiTextCompHeight() const
+{
+    return named<TextField>(this, QStringLiteral("guiTextCompHeight"));
+}
+
+Canvas *EdgemarkTool::canvasLogo() const
+{
+    return named<Canvas>(this, QStringLiteral("canvasLogo"));
+}
+
+QTimer *EdgemarkTool::Timer1() const
+{
+    return named<QTimer>(this, QStringLiteral("Timer1"));
+}
+
+Canvas *EdgemarkTool::canvasPreview() const
+{
+    return named<Canvas>(this, QStringLiteral("canvasPreview"));
+}
+
+QLabel *EdgemarkTool::GuiLabelBottomInfo() const
+{
+    return named<QLabel>(this, QStringLiteral("GuiLabelBottomInfo"));
+}
+
+QLabel *EdgemarkTool::GuiLabelBottomInfoRight() const
+{
+    return named<QLabel>(this, QStringLiteral("GuiLabelBottomInfoRight"));
+}
+
+QLabel *EdgemarkTool::GuiLabelFileExists() const
+{
+    return named<QLabel>(this, QStringLiteral("GuiLabelFileExists"));
+}
+
+CustomcButtonX *EdgemarkTool::btnExport() const
+{
+    return named<CustomcButtonX>(this, QStringLiteral("btnExport"));
+}
+
+SliceList *EdgemarkTool::XMLList() const
+{
+    return named<SliceList>(this, QStringLiteral("XMLList"));
+}
+
+CustomcButtonX *EdgemarkTool::btnQuit() const
+{
+    return named<CustomcButtonX>(this, QStringLiteral("btnQuit"));
+}
+
+QTimer *EdgemarkTool::Timer2() const
+{
+    return named<QTimer>(this, QStringLiteral("Timer2"));
+}
+
+// --- window events ---
 
 void EdgemarkTool::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    m_anchors.apply(m_content->size());
     // The size a window is first shown at is no resize by the user.
     if (!event->oldSize().isValid())
         return;
     reportingErrors(QStringLiteral("EdgemarkTool.Event_Resizing"), [this] { Event_Resizing(); });
 }
 
+void EdgemarkTool::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    reportingErrors(QStringLiteral("EdgemarkTool.Event_Close"), [this] { Event_Close(); });
+}
+
+void EdgemarkTool::AddMenuHandlers()
+{
+    m_menuHandlers.insert(QStringLiteral("mnuQuit"), [this] { return _mnuQuit_Action(); });
+    if (MainMenuBar *menuBar = MainMenuBar::existing()) {
+        connect(menuBar->mnuQuit, &QAction::triggered, this, [this] {
+            reportingErrors(QStringLiteral("EdgemarkTool._mnuQuit_Action"),
+                            [this] { runMenuHandler(QStringLiteral("mnuQuit")); });
+        });
+    }
+}
+
+bool EdgemarkTool::runMenuHandler(const QString &item)
+{
+    const auto handler = m_menuHandlers.constFind(item);
+    return handler != m_menuHandlers.constEnd() && (*handler)();
+}
+
+void EdgemarkTool::Event_Resized() {}
+
+void EdgemarkTool::Event_Open()
+{
+    // The content area's height: a menu bar above it is no part of the design.
+    if (const std::optional<int> screen = mainScreenHeight())
+        m_openTop = centredTop(*screen, m_content->height());
+
+    if (const std::optional<QString> stored = platform().readPreference(QStringLiteral("intLineWidth")))
+        intLineWidth = truncToInt64(textToNumber(*stored));
+    if (const std::optional<QString> stored = platform().readPreference(QStringLiteral("intFillState")))
+        intEnableFill = truncToInt64(textToNumber(*stored));
+    GuiLabelLineWidth()->setText(intToText(intLineWidth));
+    showFillMode();
+}
+
+void EdgemarkTool::Event_Close()
+{
+    platform().exitApplication(0);
+}
+
+bool EdgemarkTool::_mnuQuit_Action()
+{
+    platform().exitApplication(0);
+    return false;
+}
+
 void EdgemarkTool::Event_Resizing()
 {
     cmdDrawSlices();
-}
-
-void EdgemarkTool::btnExport_MouseUp(CustomcButtonX *, qint64, qint64)
-{
-    cmdSavePIC();
 }
 
 } // namespace edgemark

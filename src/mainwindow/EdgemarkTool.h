@@ -1,11 +1,14 @@
 #pragma once
 
-#include "mainwindow/Anchors.h"
+#include "mainwindow/ControlRegistry.h"
 
+#include <QHash>
 #include <QImage>
 #include <QMainWindow>
+#include <QPoint>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -14,19 +17,31 @@ class QTimer;
 
 namespace edgemark {
 
+class Anchors;
 class Canvas;
 class CellGraphics;
 class CustomcButtonX;
+class Rectangle;
 class SliceList;
+class TextField;
 class XmlDocument;
+struct ControlDesign;
 
 // The main window. Its properties are the whole state of the program; the watcher, the
-// slice outlines and the window's own handlers read and write them directly.
+// slice outlines and the window's own handlers read and write them directly. Its controls
+// are reached only through their accessors, which look them up by name on every call.
 class EdgemarkTool : public QMainWindow {
     Q_OBJECT
 public:
+    // Builds the window in one step: its own design values, both creation passes, the
+    // controls' open events, the window's open event; then shows it. An error in any of
+    // these leaves the constructor.
     explicit EdgemarkTool(QWidget *parent = nullptr);
     ~EdgemarkTool() override;
+
+    // The application's one main window: built and shown on the first call, returned as it is
+    // on every later one. An error while building reaches the caller and keeps no window.
+    static EdgemarkTool *shared();
 
     // --- state ---
     QString strPresetName;
@@ -43,29 +58,63 @@ public:
     std::optional<QString> exportedFile; // target file of the latest successful export
     bool booleanPreventUpdate = false;
 
-    // --- controls ---
-    SliceList *XMLList() const { return m_XMLList; }
-    Canvas *canvasPreview() const { return m_canvasPreview; }
-    QLineEdit *guiTextTargetFile() const { return m_guiTextTargetFile; }
-    QLineEdit *guiTextCompWIdth() const { return m_guiTextCompWIdth; }
-    QLineEdit *guiTextCompHeight() const { return m_guiTextCompHeight; }
-    QLabel *GuiLabelBottomInfo() const { return m_GuiLabelBottomInfo; }
-    QLabel *GuiLabelBottomInfoRight() const { return m_GuiLabelBottomInfoRight; }
-    QLabel *GuiLabelFileExists() const { return m_GuiLabelFileExists; }
-    CustomcButtonX *btnShow() const { return m_btnShow; }
-    CustomcButtonX *btnQuit() const { return m_btnQuit; }
-    CustomcButtonX *btnExport() const { return m_btnExport; }
-    QTimer *Timer1() const { return m_Timer1; }
-    QTimer *Timer2() const { return m_Timer2; }
+    // --- construction ---
+    void Layout();
+    void CreateControls();
+    void CreateControls0();
+    void CreateControls1();
+    // One creation pass: each item is created, registered, looked up with its kind check,
+    // given its design values and hooked to its handlers. The first error ends the pass.
+    void createItems(const QList<ControlDesign> &items);
 
-    // --- slice outlines ---
-    virtual void cmdDrawSlices();
-    virtual QImage ScaleImage(const QImage &picture, qint64 width, qint64 height);
-    virtual void cmdSavePIC();
-    void LoadXml(const XmlDocument *doc);
-    void Timer2_Action(QTimer *sender);
+    // --- control registry ---
+    void AddControl(const QString &name, QObject *control);
+    QObject *ControlByName(const QString &name) const;
+    QObject *ControlByNameIndex(const QString &name, qint64 index) const;
 
-    // --- slice list handlers ---
+    // --- control accessors ---
+    Rectangle *rectDecor(qint64 index) const;
+    QLineEdit *guiTextTargetFile() const;
+    CustomcButtonX *btnShow() const;
+    QLabel *GuiLabelLineWidth() const;
+    CustomcButtonX *btnLineWidth(qint64 index) const;
+    QLabel *lblDecor(qint64 index) const;
+    CustomcButtonX *btnEnableFill(qint64 index) const;
+    QLineEdit *guiTextCompWIdth() const;
+    QLineEdit *guiTextCompHeight() const;
+    Canvas *canvasLogo() const;
+    QTimer *Timer1() const;
+    Canvas *canvasPreview() const;
+    QLabel *GuiLabelBottomInfo() const;
+    QLabel *GuiLabelBottomInfoRight() const;
+    QLabel *GuiLabelFileExists() const;
+    CustomcButtonX *btnExport() const;
+    SliceList *XMLList() const;
+    CustomcButtonX *btnQuit() const;
+    QTimer *Timer2() const;
+
+    // --- control event handlers ---
+    void guiTextTargetFile_GotFocus(TextField *sender);
+    void guiTextTargetFile_SelChange(TextField *sender);
+    void btnShow_Open(CustomcButtonX *sender);
+    void btnShow_MouseUp(CustomcButtonX *sender, qint64 x, qint64 y);
+    bool btnShow_MouseDown(CustomcButtonX *sender, qint64 x, qint64 y);
+    void btnLineWidth_Open(CustomcButtonX *sender);
+    void btnLineWidth_MouseUp(CustomcButtonX *sender, qint64 x, qint64 y);
+    bool btnLineWidth_MouseDown(CustomcButtonX *sender, qint64 x, qint64 y);
+    void btnEnableFill_Open(CustomcButtonX *sender);
+    void btnEnableFill_MouseUp(CustomcButtonX *sender, qint64 x, qint64 y);
+    bool btnEnableFill_MouseDown(CustomcButtonX *sender, qint64 x, qint64 y);
+    void guiTextCompWIdth_GotFocus(TextField *sender);
+    void guiTextCompWIdth_SelChange(TextField *sender);
+    void guiTextCompHeight_GotFocus(TextField *sender);
+    void guiTextCompHeight_SelChange(TextField *sender);
+    void canvasLogo_Open(Canvas *sender);
+    void Timer1_Action(QTimer *sender);
+    void btnExport_Open(CustomcButtonX *sender);
+    void btnExport_Action(CustomcButtonX *sender);
+    void btnExport_MouseUp(CustomcButtonX *sender, qint64 x, qint64 y);
+    bool btnExport_MouseDown(CustomcButtonX *sender, qint64 x, qint64 y);
     void XMLList_Change(SliceList *sender);
     bool XMLList_CellBackgroundPaint(SliceList *sender, CellGraphics &g, int row, int column);
     bool XMLList_CellTextPaint(SliceList *sender, CellGraphics &g, int row, int column, int x, int y);
@@ -75,45 +124,66 @@ public:
     bool XMLList_KeyDown(SliceList *sender, const QString &key);
     bool XMLList_MouseDown(SliceList *sender, int x, int y);
     void XMLList_DoubleClick(SliceList *sender);
-
-    // --- watcher ---
-    void Timer1_Action(QTimer *sender);
-
-    // --- button handlers ---
-    void btnExport_MouseUp(CustomcButtonX *sender, qint64 x, qint64 y);
+    void btnQuit_Open(CustomcButtonX *sender);
+    void btnQuit_Action(CustomcButtonX *sender);
     void btnQuit_MouseUp(CustomcButtonX *sender, qint64 x, qint64 y);
-    void btnShow_MouseUp(CustomcButtonX *sender, qint64 x, qint64 y);
+    bool btnQuit_MouseDown(CustomcButtonX *sender, qint64 x, qint64 y);
+    void Timer2_Action(QTimer *sender);
 
-    // --- window events ---
+    // --- window events and menu ---
+    // Registers the window's menu handlers under their menu items' names.
+    void AddMenuHandlers();
+    // Qt reports no end of a resize; there would be nothing to do at it.
+    void Event_Resized();
+    // Centres the window vertically (once it is placed), restores the remembered line width
+    // and fill mode, and shows them.
+    void Event_Open();
     // Live resizing: the preview follows the canvas's new size at every step.
     void Event_Resizing();
+    // Closing the main window ends the application.
+    void Event_Close();
+    bool _mnuQuit_Action();
+    // Runs the handler registered under a menu item's name; false when there is none.
+    bool runMenuHandler(const QString &item);
+
+    // --- slice outlines ---
+    virtual void cmdDrawSlices();
+    virtual QImage ScaleImage(const QImage &picture, qint64 width, qint64 height);
+    virtual void cmdSavePIC();
+    void LoadXml(const XmlDocument *doc);
+
+    // Hides the green check mark, then LOCATE: the last export no longer matches.
+    void hideExportCheckMark();
 
     // The content area holds the controls; a menu bar would sit above it.
     QWidget *content() const { return m_content; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildControls();
-    void lockControls();
-    void wireXMLList();
+    // The design values of one item.
+    void applyDesign(QObject *control, const ControlDesign &design);
+    // Open events of the controls that have one, in creation order.
+    void raiseOpenEvents();
+    // The fill toggle shows the fill mode: "ENABLE" selected for filled slices, else "DISABLE".
+    void showFillMode();
+
+    // A parent of controls: its top-left corner in window coordinates at the design size, and
+    // the anchors of its children.
+    struct ParentDesign {
+        QPoint origin;
+        Anchors *anchors = nullptr;
+    };
+    ParentDesign &parentDesign(QWidget *parent, const QRect &designRect);
 
     QWidget *m_content = nullptr;
-    Anchors m_anchors;
-    SliceList *m_XMLList = nullptr;
-    Canvas *m_canvasPreview = nullptr;
-    QLineEdit *m_guiTextTargetFile = nullptr;
-    QLineEdit *m_guiTextCompWIdth = nullptr;
-    QLineEdit *m_guiTextCompHeight = nullptr;
-    QLabel *m_GuiLabelBottomInfo = nullptr;
-    QLabel *m_GuiLabelBottomInfoRight = nullptr;
-    QLabel *m_GuiLabelFileExists = nullptr;
-    CustomcButtonX *m_btnShow = nullptr;
-    CustomcButtonX *m_btnQuit = nullptr;
-    CustomcButtonX *m_btnExport = nullptr;
-    QTimer *m_Timer1 = nullptr;
-    QTimer *m_Timer2 = nullptr;
+    ControlRegistry m_controls;
+    QHash<QString, std::function<bool()>> m_menuHandlers;
+    // The top the open event chose; a window is placed only once it is shown.
+    std::optional<qint64> m_openTop;
+    QHash<const QWidget *, ParentDesign> m_parents;
 
     // --- slice outlines ---
     // A mark toggle waits for the end of its click to redraw, unless the click's own

@@ -50,10 +50,15 @@ void Platform::writeSystemLog(const QString &line)
     syslog(LOG_ERR, "%s", bytes.constData());
 }
 
-QString Platform::readPreference(const QString &key)
+std::optional<QString> Platform::readPreference(const QString &key)
 {
     QSettings settings;
-    return settings.value(key).toString();
+    const QVariant value = settings.value(key);
+    if (!value.isValid())
+        return std::nullopt;
+    // Only text is ever written; a value of another type put there by other means reads as
+    // its text form.
+    return value.toString();
 }
 
 void Platform::writePreference(const QString &key, const QString &value)

@@ -24,8 +24,8 @@ public:
     virtual void openFolder(const QString &path);
     // One line to the system log.
     virtual void writeSystemLog(const QString &line);
-    // The per-user preference store; a key never written reads as empty text.
-    virtual QString readPreference(const QString &key);
+    // The per-user preference store: the text under a key, none for a key never written.
+    virtual std::optional<QString> readPreference(const QString &key);
     virtual void writePreference(const QString &key, const QString &value);
 };
 

@@ -76,13 +76,4 @@ void EdgemarkTool::Timer2_Action(QTimer *)
     GuiLabelBottomInfoRight()->setText(QString());
 }
 
-void EdgemarkTool::btnShow_MouseUp(CustomcButtonX *, qint64, qint64)
-{
-    if (!exportedFile)
-        return;
-    const QString folder = parentFolder(*exportedFile);
-    if (isFolder(folder))
-        platform().openFolder(folder);
-}
-
 } // namespace edgemark

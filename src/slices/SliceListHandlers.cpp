@@ -33,43 +33,6 @@ private:
 };
 } // namespace
 
-void EdgemarkTool::wireXMLList()
-{
-    SliceList *list = m_XMLList;
-    list->Change = [this, list] {
-        reportingErrors("EdgemarkTool.XMLList_Change", [&] { XMLList_Change(list); });
-    };
-    list->CellBackgroundPaint = [this, list](CellGraphics &g, int row, int column) {
-        return reportingErrors("EdgemarkTool.XMLList_CellBackgroundPaint", true,
-                               [&] { return XMLList_CellBackgroundPaint(list, g, row, column); });
-    };
-    list->CellTextPaint = [this, list](CellGraphics &g, int row, int column, int x, int y) {
-        return reportingErrors("EdgemarkTool.XMLList_CellTextPaint", false,
-                               [&] { return XMLList_CellTextPaint(list, g, row, column, x, y); });
-    };
-    list->Open = [this, list] {
-        reportingErrors("EdgemarkTool.XMLList_Open", [&] { XMLList_Open(list); });
-    };
-    list->CellClick = [this, list](int row, int column, int x, int y) {
-        return reportingErrors("EdgemarkTool.XMLList_CellClick", false,
-                               [&] { return XMLList_CellClick(list, row, column, x, y); });
-    };
-    list->MouseUp = [this, list](int x, int y) {
-        reportingErrors("EdgemarkTool.XMLList_MouseUp", [&] { XMLList_MouseUp(list, x, y); });
-    };
-    list->KeyDown = [this, list](const QString &key) {
-        return reportingErrors("EdgemarkTool.XMLList_KeyDown", false,
-                               [&] { return XMLList_KeyDown(list, key); });
-    };
-    list->MouseDown = [this, list](int x, int y) {
-        return reportingErrors("EdgemarkTool.XMLList_MouseDown", false,
-                               [&] { return XMLList_MouseDown(list, x, y); });
-    };
-    list->DoubleClick = [this, list] {
-        reportingErrors("EdgemarkTool.XMLList_DoubleClick", [&] { XMLList_DoubleClick(list); });
-    };
-}
-
 void EdgemarkTool::XMLList_Change(SliceList *)
 {
     if (booleanPreventUpdate)

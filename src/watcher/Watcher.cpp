@@ -17,7 +17,6 @@ namespace edgemark {
 namespace {
 
 const QString kTickRoutine = QStringLiteral("EdgemarkTool.Timer1_Action");
-const QString kImportRoutine = QStringLiteral("EdgemarkTool.btnQuit_MouseUp");
 
 // A child of a folder the watcher needs. A missing file is fine (the caller tests it), but a
 // folder that gives no item at all means the tick cannot go on.
@@ -400,18 +399,6 @@ void EdgemarkTool::Timer1_Action(QTimer *)
         }
     } catch (...) {
     }
-    Timer1()->start();
-}
-
-void EdgemarkTool::btnQuit_MouseUp(CustomcButtonX *, qint64, qint64)
-{
-    // No tick may run inside the dialog's event loop.
-    Timer1()->stop();
-    reportingErrors(kImportRoutine, [this] {
-        const std::optional<QString> chosen = platform().chooseFile();
-        if (chosen && fileExists(*chosen))
-            customFile = *chosen;
-    });
     Timer1()->start();
 }
 

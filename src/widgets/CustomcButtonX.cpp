@@ -172,44 +172,12 @@ void CustomcButtonX::leaveEvent(QEvent *event)
     reportingErrors("CustomcButtonX.Event_MouseExit", [this] { Event_MouseExit(); });
 }
 
-void CustomcButtonX::press(QMouseEvent *event)
-{
-    event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    mMouseUpPending = false;
-    const QPoint at = event->position().toPoint();
-    bool wantsMouseUp = false;
-    reportingErrors("CustomcButtonX.MouseDown",
-             [&] { wantsMouseUp = MouseDown && MouseDown(at.x(), at.y()); });
-    mMouseUpPending = wantsMouseUp;
-}
-
-void CustomcButtonX::mousePressEvent(QMouseEvent *event)
-{
-    press(event);
-}
-
 // Qt delivers the second press of a double click here; it is a click like any other.
 void CustomcButtonX::mouseDoubleClickEvent(QMouseEvent *event)
 {
     press(event);
     const QPoint at = event->position().toPoint();
     reportingErrors("CustomcButtonX.Event_DoubleClick", [&] { Event_DoubleClick(at.x(), at.y()); });
-}
-
-// Qt sends the release to the widget that took the press, wherever the pointer is.
-void CustomcButtonX::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-    if (event->button() != Qt::LeftButton || !mMouseUpPending)
-        return;
-    mMouseUpPending = false;
-    const QPoint at = event->position().toPoint();
-    reportingErrors("CustomcButtonX.MouseUp", [&] {
-        if (MouseUp)
-            MouseUp(at.x(), at.y());
-    });
 }
 
 void CustomcButtonX::mouseMoveEvent(QMouseEvent *event)

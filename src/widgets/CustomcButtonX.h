@@ -53,10 +53,8 @@ public:
     // previous face stays.
     virtual void update();
 
-    // Events for the button's users. Action is offered but never raised.
-    std::function<void()> Open;
-    std::function<bool(qint64 x, qint64 y)> MouseDown;
-    std::function<void(qint64 x, qint64 y)> MouseUp;
+    // Events for the button's users besides Canvas's Open, MouseDown and MouseUp. Action is
+    // offered but never raised.
     std::function<void()> Action;
 
 protected:
@@ -71,19 +69,15 @@ protected:
     bool event(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void drawFace();
-    void press(QMouseEvent *event);
 
     QString mCaption;
     [[maybe_unused]] bool mDown = false;      // part of the design; unused
     [[maybe_unused]] bool mHighlight = false; // part of the design; unused
-    bool mMouseUpPending = false;
 };
 
 } // namespace edgemark

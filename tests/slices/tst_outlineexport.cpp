@@ -48,6 +48,9 @@ struct ExportFixture {
         window.intWidth = 200;
         window.intHeight = 100;
         window.intLineWidth = 4;
+        // Its first firing from the window's creation is of no interest here: a running timer
+        // then means the export started it.
+        window.Timer2()->stop();
         // A 100 x 60 rectangle at (50, 20), drawn 2 pixels up and left.
         fillList(window.XMLList(), {"SCREEN", "box|50:20/150:20/150:80/50:80/|M",
                                     "off|0:0/10:0/10:10/0:10/", "np||M"});

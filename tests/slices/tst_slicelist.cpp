@@ -80,7 +80,8 @@ void SliceListTest::design()
 {
     QCOMPARE(m_list->columnCount(), 3);
     QCOMPARE(m_list->rowCount(), 0);
-    QCOMPARE(m_list->geometry(), QRect(12, 56, 170, 497));
+    QCOMPARE(QRect(m_list->mapTo(m_window->content(), QPoint(0, 0)), m_list->size()),
+             QRect(12, 56, 170, 497));
     QCOMPARE(m_list->columnWidth(0), 140);
     QCOMPARE(m_list->columnWidth(1), 0);
     QCOMPARE(m_list->columnWidth(2), 30);

@@ -21,7 +21,12 @@ public:
     void exitApplication(int status) override { exitStatuses << status; }
     void openFolder(const QString &path) override { openedFolders << path; }
     void writeSystemLog(const QString &line) override { logLines << line; }
-    QString readPreference(const QString &key) override { return preferences.value(key); }
+    std::optional<QString> readPreference(const QString &key) override
+    {
+        if (!preferences.contains(key))
+            return std::nullopt;
+        return preferences.value(key);
+    }
     void writePreference(const QString &key, const QString &value) override
     {
         preferences.insert(key, value);
