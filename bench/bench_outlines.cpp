@@ -1,7 +1,9 @@
 // Cost of one redraw of the outline preview, which runs on every resize step and on every
-// keystroke in a size field. Run with --peak=<side> for the peak memory of one redraw of a
-// <side> x <side> composition instead.
+// keystroke in a size field; of the select-all key on a long list, which redraws once; and of
+// one slice whose outline crosses itself at every point (a star). Run with --peak=<side> for
+// the peak memory of one redraw of a <side> x <side> composition instead.
 
+#include "BenchSlices.h"
 #include "mainwindow/EdgemarkTool.h"
 #include "platform/Memory.h"
 #include "platform/Platform.h"
@@ -11,60 +13,42 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 using namespace edgemark;
+using namespace edgemark::bench;
 
 namespace {
-class QuietPlatform : public Platform {
+class CountingWindow : public EdgemarkTool {
 public:
-    void writeSystemLog(const QString &line) override { lines << line; }
-    QStringList lines;
-};
-
-// 100 slices on a 10 x 10 grid of slightly skewed quads, with a screen row every 20 slices;
-// every tenth slice is selected, so 10 are highlighted and labelled.
-void fillSlices(SliceList *list, qint64 width, qint64 height)
-{
-    list->removeAllRows();
-    for (int i = 0; i < 100; ++i) {
-        if (i % 20 == 0) {
-            list->addRow(QStringLiteral("SCREEN %1").arg(i / 20));
-            list->setRowTag(list->lastAddedRow(), QStringLiteral("1"));
-        }
-        const double cw = double(width) / 10;
-        const double ch = double(height) / 10;
-        const double x = (i % 10) * cw;
-        const double y = (i / 10) * ch;
-        const QString points = QStringLiteral("%1:%2/%3:%4/%5:%6/%7:%8/")
-                                   .arg(x + 3.25).arg(y + 2.5)
-                                   .arg(x + cw - 4.125).arg(y + 6)
-                                   .arg(x + cw - 2).arg(y + ch - 3.75)
-                                   .arg(x + 5).arg(y + ch - 2);
-        list->addRow(QStringLiteral("Slice %1").arg(i));
-        const int row = list->lastAddedRow();
-        list->setCellText(row, 1, points);
-        list->setCellText(row, 2, enabledMark());
-        if (i % 10 == 3)
-            list->setRowSelected(row, true);
+    int redraws = 0;
+    void cmdDrawSlices() override
+    {
+        ++redraws;
+        EdgemarkTool::cmdDrawSlices();
     }
-}
+};
 
 struct Fixture {
     QuietPlatform platform;
-    EdgemarkTool window;
-    Fixture(qint64 width, qint64 height)
+    CountingWindow window;
+    Fixture(qint64 width, qint64 height, int grid = 10)
     {
         installPlatform(&platform);
+        window.Timer1()->stop();
         window.intWidth = width;
         window.intHeight = height;
         window.intLineWidth = 10;
         window.intEnableFill = 0;
-        fillSlices(window.XMLList(), width, height);
+        window.booleanPreventUpdate = true; // no redraw for each row selected while filling
+        fillSlices(window.XMLList(), width, height, grid);
+        window.booleanPreventUpdate = false;
     }
     ~Fixture() { installPlatform(nullptr); }
 };
@@ -87,6 +71,87 @@ BENCHMARK(BM_cmdDrawSlices)
     ->Args({1920, 1080})
     ->Args({3840, 2160})
     ->Args({7680, 4320})
+    ->Unit(benchmark::kMillisecond);
+
+// "a" on a list of 10,000 slices (and 500 screen rows) at 1920x1080: every row selected and
+// one redraw, in which every slice is highlighted and labelled.
+void BM_selectAllKey(benchmark::State &state)
+{
+    Fixture f(1920, 1080, int(state.range(0)));
+    SliceList *list = f.window.XMLList();
+    int keyRedraws = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.window.booleanPreventUpdate = true;
+        list->clearSelection();
+        f.window.booleanPreventUpdate = false;
+        const int before = f.window.redraws;
+        state.ResumeTiming();
+        f.window.XMLList_KeyDown(list, QStringLiteral("a"));
+        keyRedraws += f.window.redraws - before;
+    }
+    if (!f.platform.lines.isEmpty())
+        state.SkipWithError(qPrintable(f.platform.lines.first()));
+    if (list->selectedRowCount() != list->rowCount())
+        state.SkipWithError("not every row is selected");
+    state.counters["redraws_per_key"] = double(keyRedraws) / double(state.iterations());
+    state.SetLabel(QStringLiteral("%1 rows").arg(list->rowCount()).toStdString());
+}
+BENCHMARK(BM_selectAllKey)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A redraw at 1920x1080 with 10,000 slices, every tenth or every one of them selected.
+void BM_cmdDrawSlicesManyRows(benchmark::State &state)
+{
+    Fixture f(1920, 1080, 100);
+    if (state.range(0)) {
+        f.window.booleanPreventUpdate = true;
+        f.window.XMLList()->selectAll();
+        f.window.booleanPreventUpdate = false;
+    }
+    for (auto _ : state)
+        f.window.cmdDrawSlices();
+    if (!f.platform.lines.isEmpty())
+        state.SkipWithError(qPrintable(f.platform.lines.first()));
+    state.SetLabel(state.range(0) ? "10,000 slices, all selected" : "10,000 slices, 1,000 selected");
+}
+BENCHMARK(BM_cmdDrawSlicesManyRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One slice at 1920x1080 whose outline is a star of n points: alternately on a circle of
+// radius 400 and, a few points further round, of radius 440, so that every spike crosses its
+// neighbours.
+QString starPoints(int n)
+{
+    QString points;
+    points.reserve(qsizetype(n) * 16);
+    const double step = 2 * M_PI / n;
+    for (int i = 0; i < n; ++i) {
+        const bool tip = i % 2;
+        const double angle = (i + (tip ? 5 : 0)) * step;
+        const double radius = tip ? 440 : 400;
+        points += QString::number(960 + radius * std::cos(angle), 'f', 2) + QLatin1Char(':')
+            + QString::number(540 + radius * std::sin(angle), 'f', 2) + QLatin1Char('/');
+    }
+    return points;
+}
+
+void BM_cmdDrawSlicesStar(benchmark::State &state)
+{
+    Fixture f(1920, 1080, 0);
+    SliceList *list = f.window.XMLList();
+    list->addRow(QStringLiteral("Star"));
+    list->setCellText(list->lastAddedRow(), 1, starPoints(int(state.range(0))));
+    list->setCellText(list->lastAddedRow(), 2, enabledMark());
+    for (auto _ : state)
+        f.window.cmdDrawSlices();
+    if (!f.platform.lines.isEmpty())
+        state.SkipWithError(qPrintable(f.platform.lines.first()));
+    state.SetLabel(QStringLiteral("%1 points").arg(state.range(0)).toStdString());
+}
+BENCHMARK(BM_cmdDrawSlicesStar)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
 int peakMemory(long side)
