@@ -33,14 +33,14 @@ QImage makeFilledPicture(long long width, long long height, const QColor &fill)
     return picture;
 }
 
-bool savePicturePng(const QImage &picture, const QString &path)
+bool savePng(const QByteArray &png, const QString &path)
 {
-    if (path.isEmpty() || picture.isNull())
+    if (path.isEmpty() || png.isEmpty())
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!picture.save(&file, "PNG")) {
+    if (file.write(png) != png.size()) {
         file.cancelWriting();
         return false;
     }

@@ -19,8 +19,9 @@ QImage makePicture(long long width, long long height);
 // The same, filled with one colour instead of transparency (one pass over the memory).
 QImage makeFilledPicture(long long width, long long height, const QColor &fill);
 
-// Writes the picture as PNG. An existing file is replaced only once the new one is complete,
-// so a failed save leaves the old file as it was. False when the file cannot be written.
-bool savePicturePng(const QImage &picture, const QString &path);
+// Writes an encoded picture (see encodePng) to a file. An existing file is replaced only once
+// the new one is complete, so a failed save leaves the old file as it was. False when the file
+// cannot be written.
+bool savePng(const QByteArray &png, const QString &path);
 
 } // namespace edgemark

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Picture.h"
 #include "platform/Platform.h"
+#include "platform/PngEncoder.h"
 #include "slices/OutlineDrawing.h"
 #include "slices/SliceList.h"
 #include "widgets/CustomcButtonX.h"
@@ -16,7 +17,7 @@ namespace edgemark {
 
 namespace {
 // Returns the written target file, or nothing when the export failed.
-std::optional<QString> writeOutlines(const QImage &picture, const QString &resolumeFolderName,
+std::optional<QString> writeOutlines(const QByteArray &png, const QString &resolumeFolderName,
                                      const QString &targetName)
 {
     // The target must name one file inside "Outlines": nothing may be written beside it.
@@ -30,9 +31,9 @@ std::optional<QString> writeOutlines(const QImage &picture, const QString &resol
     // Existing folders may be found in another letter case, but the files are written under
     // exactly the names shown: a file differing in case only is left alone.
     const bool firstSaved =
-        savePicturePng(picture, exactChild(outlines, QStringLiteral("Advanced Output.png")));
+        savePng(png, exactChild(outlines, QStringLiteral("Advanced Output.png")));
     const QString target = exactChild(outlines, targetName);
-    const bool targetSaved = savePicturePng(picture, target);
+    const bool targetSaved = savePng(png, target);
     if (firstSaved && targetSaved && fileExists(target))
         return target;
     return std::nullopt;
@@ -51,11 +52,14 @@ void EdgemarkTool::cmdSavePIC()
             QPainter painter(&picture);
             paintExportSlices(painter, drawnRows(*XMLList()), settings);
         }
+        // Encoded once; both files get the same bytes.
+        const QByteArray png = encodePng(picture);
+        picture = QImage();
 
         QString targetName = guiTextTargetFile()->text();
         if (targetName.isEmpty())
             targetName = strPresetName + QStringLiteral("-outline.png");
-        written = writeOutlines(picture, QStringLiteral("Resolume ") + strArenaVer, targetName);
+        written = writeOutlines(png, QStringLiteral("Resolume ") + strArenaVer, targetName);
     } catch (...) {
         logCurrentException(QStringLiteral("EdgemarkTool.cmdSavePIC"));
     }

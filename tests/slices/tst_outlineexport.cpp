@@ -1,6 +1,8 @@
 #include "FakePlatform.h"
 #include "SliceTestSupport.h"
 
+#include "platform/Files.h"
+#include "platform/Picture.h"
 #include "platform/TextRules.h"
 #include "platform/Xml.h"
 #include "slices/OutlineDrawing.h"
@@ -62,6 +64,8 @@ class OutlineExportTest : public QObject {
     Q_OBJECT
 private slots:
     void writesBothPictures();
+    void realPresetGivesWhatQtWouldWrite_data();
+    void realPresetGivesWhatQtWouldWrite();
     void outlineIsCentredOnTheEdge_data();
     void outlineIsCentredOnTheEdge();
     void fillModeAndSelection();
@@ -104,6 +108,59 @@ void OutlineExportTest::writesBothPictures()
     QCOMPARE(image.pixel(100, 50), qRgba(0, 0, 0, 0));       // inside the outline
     QCOMPARE(image.pixel(100, 18), qRgba(254, 254, 254, 255)); // on the outline
     QCOMPARE(image.pixel(5, 5), qRgba(0, 0, 0, 0));          // the slice without its mark
+}
+
+void OutlineExportTest::realPresetGivesWhatQtWouldWrite_data()
+{
+    QTest::addColumn<qint64>("fill");
+    QTest::newRow("outlines") << qint64(0);
+    QTest::newRow("filled") << qint64(1);
+}
+
+void OutlineExportTest::realPresetGivesWhatQtWouldWrite()
+{
+    QFETCH(qint64, fill);
+    REQUIRE_SAMPLES();
+    ExportFixture f;
+    QString text;
+    QVERIFY(readWholeTextFile(samplesFolder() + QStringLiteral("/arena7.13-mac/Presets/Advanced Output/2 Faces.xml"), text));
+    XmlDocument doc;
+    doc.loadText(nameAttributeRewrite(text));
+    f.window.LoadXml(&doc);
+    f.window.intWidth = 1920;
+    f.window.intHeight = 1080;
+    f.window.intLineWidth = 10;
+    f.window.intEnableFill = fill;
+    f.window.cmdSavePIC();
+    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("OUTLINE EXPORTED"));
+
+    QFile target(outlinesFolder(f.fake) + QStringLiteral("/Stage Left-outline.png"));
+    QFile first(outlinesFolder(f.fake) + QStringLiteral("/Advanced Output.png"));
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    const QByteArray written = target.readAll();
+    QCOMPARE(first.readAll(), written);
+
+    // The same picture, drawn again and written by Qt's own PNG writer.
+    QImage picture = makePicture(1921, 1081);
+    {
+        QPainter painter(&picture);
+        paintExportSlices(painter, drawnRows(*f.window.XMLList()), outlineSettingsOf(f.window));
+    }
+    QByteArray byQt;
+    QBuffer buffer(&byQt);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(picture.save(&buffer, "PNG"));
+    const QImage ours = QImage::fromData(written, "PNG");
+    QCOMPARE(ours.size(), QSize(1921, 1081));
+    QCOMPARE(ours.convertToFormat(QImage::Format_RGBA8888),
+             QImage::fromData(byQt, "PNG").convertToFormat(QImage::Format_RGBA8888));
+    // The slices are there: something is drawn, in the slice colour only.
+    QSet<QRgb> colours;
+    for (int y = 0; y < ours.height(); y += 3)
+        for (int x = 0; x < ours.width(); x += 3)
+            colours.insert(ours.pixel(x, y));
+    QCOMPARE(colours, (QSet<QRgb>{qRgba(0, 0, 0, 0), qRgba(254, 254, 254, 255)}));
 }
 
 void OutlineExportTest::outlineIsCentredOnTheEdge_data()
@@ -238,16 +295,27 @@ void OutlineExportTest::unsafeTargetNamesWriteNothing()
 void OutlineExportTest::failedSaveIsAnError_data()
 {
     QTest::addColumn<QString>("blocked");
-    QTest::newRow("target file") << "Stage Left-outline.png";
-    QTest::newRow("Advanced Output.png, target written") << "Advanced Output.png";
+    QTest::addColumn<bool>("byFile");
+    QTest::newRow("target file") << "Outlines/Stage Left-outline.png" << false;
+    QTest::newRow("Advanced Output.png, target written") << "Outlines/Advanced Output.png" << false;
+    QTest::newRow("Outlines folder is a file") << "Outlines" << true;
 }
 
 void OutlineExportTest::failedSaveIsAnError()
 {
     QFETCH(QString, blocked);
+    QFETCH(bool, byFile);
     ExportFixture f;
-    // Something of that name that no picture can be saved as.
-    QVERIFY(QDir().mkpath(outlinesFolder(f.fake) + QLatin1Char('/') + blocked));
+    // Something of that name that no picture can be saved as, or in.
+    const QString path = f.fake.documents + QStringLiteral("/Resolume Arena 6/") + blocked;
+    if (byFile) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a folder");
+    } else {
+        QVERIFY(QDir().mkpath(path));
+    }
     f.window.cmdSavePIC();
     QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("ERROR"));
     QVERIFY(f.window.GuiLabelFileExists()->isHidden());
