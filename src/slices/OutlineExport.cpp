@@ -47,6 +47,9 @@ void EdgemarkTool::cmdSavePIC()
         const OutlineSettings settings = outlineSettingsOf(*this);
 
         const QSize size = outlinePictureSize(settings.width, settings.height);
+        // The preview base kept from the latest redraw is as large as the export's picture:
+        // let it go before the picture is made, or the two together may not fit.
+        m_previewBase = QImage();
         QImage picture = makePicture(size.width(), size.height());
         {
             QPainter painter(&picture);
