@@ -4,7 +4,50 @@
 
 #include <QSaveFile>
 
+#include <memory>
+#include <utility>
+
+#include <sys/mman.h>
+
 namespace edgemark {
+
+namespace {
+// From this size on a picture gets memory of its own straight from the system, in 2 MiB
+// pages where the system offers them: a picture of 8K or more would otherwise cost one page
+// fault per 4 KiB, which at 16K takes seconds on some machines.
+constexpr qsizetype kOwnMemoryBytes = 32 * 1024 * 1024;
+
+void releaseMemory(void *info)
+{
+    const auto *block = static_cast<const std::pair<void *, size_t> *>(info);
+    munmap(block->first, block->second);
+    delete block;
+}
+
+// A picture whose memory comes fully transparent (zero) from the system. Null when the
+// memory cannot be had.
+QImage mapPicture(int width, int height)
+{
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    const size_t size = size_t(bytesPerLine) * size_t(height);
+    auto block = std::make_unique<std::pair<void *, size_t>>(nullptr, size);
+    void *memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return QImage();
+#ifdef MADV_HUGEPAGE
+    madvise(memory, size, MADV_HUGEPAGE);
+#endif
+    block->first = memory;
+    QImage picture(static_cast<uchar *>(memory), width, height, bytesPerLine,
+                   QImage::Format_ARGB32_Premultiplied, releaseMemory, block.get());
+    if (picture.isNull()) {
+        releaseMemory(block.release());
+        return QImage();
+    }
+    block.release(); // the picture's now
+    return picture;
+}
+} // namespace
 
 void checkPictureSize(long long width, long long height)
 {
@@ -22,14 +65,17 @@ QImage makePicture(long long width, long long height)
 QImage makeFilledPicture(long long width, long long height, const QColor &fill)
 {
     checkPictureSize(width, height);
-    QImage picture(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    const bool large = width * height * 4 >= kOwnMemoryBytes;
+    QImage picture = large ? mapPicture(int(width), int(height))
+                           : QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
         throw PictureError(QStringLiteral("Not enough memory for a picture of %1x%2")
                                .arg(width)
                                .arg(height),
                            QStringLiteral("Out of memory"));
     }
-    picture.fill(fill);
+    if (!large || fill.alpha() != 0)
+        picture.fill(fill); // the system's memory comes transparent
     return picture;
 }
 

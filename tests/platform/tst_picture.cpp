@@ -71,7 +71,7 @@ QImage partlyTransparentPicture()
 }
 } // namespace
 
-class PngEncoderTest : public QObject {
+class PictureTest : public QObject {
     Q_OBJECT
 private slots:
     void sameAsQtWrites_data()
@@ -92,6 +92,8 @@ private slots:
         resolution.setDotsPerMeterX(5000);
         resolution.setDotsPerMeterY(2000);
         QTest::newRow("own resolution") << resolution << 0;
+        // Large enough for memory of its own, straight from the system.
+        QTest::newRow("3000x3000") << drawnPicture(3000, 3000) << 0;
     }
     void sameAsQtWrites()
     {
@@ -110,11 +112,33 @@ private slots:
         QCOMPARE(chunks.first().data.mid(8, 2), QByteArray("\x08\x06"));
     }
 
+    void transparentAndFilledPictures_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::newRow("small") << 100;
+        QTest::newRow("memory of its own") << 4000;
+    }
+    void transparentAndFilledPictures()
+    {
+        QFETCH(int, side);
+        const QImage clear = makePicture(side, side);
+        QCOMPARE(clear.pixel(side - 1, side - 1), qRgba(0, 0, 0, 0));
+        QCOMPARE(clear.pixel(side / 2, side / 3), qRgba(0, 0, 0, 0));
+        const QImage green = makeFilledPicture(side, side, QColor(15, 25, 15));
+        QCOMPARE(green.pixel(side - 1, side - 1), qRgb(15, 25, 15));
+        QCOMPARE(green.format(), QImage::Format_ARGB32_Premultiplied);
+
+        // A copy that is changed leaves the original as it was.
+        QImage changed = clear;
+        changed.setPixel(0, 0, qRgba(1, 2, 3, 255));
+        QCOMPARE(clear.pixel(0, 0), qRgba(0, 0, 0, 0));
+    }
+
     void nullPictureIsAnError()
     {
         QVERIFY_THROWS_EXCEPTION(PictureError, encodePng(QImage()));
     }
 };
 
-QTEST_MAIN(PngEncoderTest)
-#include "tst_pngencoder.moc"
+QTEST_MAIN(PictureTest)
+#include "tst_picture.moc"
