@@ -74,12 +74,13 @@ OutlineSettings outlineSettingsOf(const EdgemarkTool &window)
 QList<DrawnRow> drawnRows(const SliceList &list)
 {
     QList<DrawnRow> rows;
+    const QList<bool> selected = list.rowSelection();
     const int count = list.rowCount();
     for (int row = 0; row < count; ++row) {
         QString points = list.cellText(row, 1);
         if (points.isEmpty() || list.cellText(row, 2).isEmpty())
             continue;
-        rows.append({list.cellText(row, 0), std::move(points), list.isRowSelected(row)});
+        rows.append({list.cellText(row, 0), std::move(points), selected.at(row)});
     }
     return rows;
 }

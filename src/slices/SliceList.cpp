@@ -210,6 +210,32 @@ void SliceList::setRowSelected(int row, bool selected)
                                  | QItemSelectionModel::Rows);
 }
 
+void SliceList::selectAllRows()
+{
+    const int rows = rowCount();
+    if (rows == 0)
+        return;
+    const QItemSelection all(model()->index(0, 0), model()->index(rows - 1, columnCount() - 1));
+    selectionModel()->select(all, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QList<bool> SliceList::rowSelection() const
+{
+    const int rows = rowCount();
+    QList<bool> selected(rows, false);
+    const int lastColumn = columnCount() - 1;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        // Only a row selected in every column counts; a range over part of the columns
+        // is asked about row by row.
+        const bool wholeRows = range.left() == 0 && range.right() == lastColumn;
+        for (int row = std::max(0, range.top()); row <= std::min(rows - 1, range.bottom()); ++row) {
+            if (!selected[row])
+                selected[row] = wholeRows || isRowSelected(row);
+        }
+    }
+    return selected;
+}
+
 int SliceList::selectedRowCount() const
 {
     return int(selectionModel()->selectedRows().size());

@@ -53,6 +53,12 @@ public:
     void setRowTag(int row, const QString &tag);
     bool isRowSelected(int row) const;
     void setRowSelected(int row, bool selected);
+    // Selects every row in one change of the selection. Row by row, each change would cost
+    // in proportion to the rows already selected.
+    void selectAllRows();
+    // Whether each row is selected, read once for all rows; asking row by row costs in
+    // proportion to the pieces the selection is made of, for every row.
+    QList<bool> rowSelection() const;
     int selectedRowCount() const;
     // The lowest selected row; -1 when none is.
     int firstSelectedRow() const;

@@ -87,9 +87,9 @@ bool EdgemarkTool::XMLList_CellClick(SliceList *sender, int row, int column, int
         if (sender->selectedRowCount() == 1) {
             sender->setCellText(row, 2, newMark);
         } else {
-            const int rows = sender->rowCount();
-            for (int i = 0; i < rows; ++i) {
-                if (sender->isRowSelected(i))
+            const QList<bool> selected = sender->rowSelection();
+            for (int i = 0; i < selected.size(); ++i) {
+                if (selected.at(i))
                     sender->setCellText(i, 2, newMark);
             }
         }
@@ -137,9 +137,7 @@ bool EdgemarkTool::XMLList_KeyDown(SliceList *sender, const QString &key)
     if (key == QLatin1String("a") || key == QLatin1String("A")) {
         {
             PreventUpdate mute(booleanPreventUpdate);
-            const int rows = sender->rowCount();
-            for (int i = 0; i < rows; ++i)
-                sender->setRowSelected(i, true);
+            sender->selectAllRows();
         }
         cmdDrawSlices();
     }

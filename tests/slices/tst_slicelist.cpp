@@ -45,6 +45,8 @@ private slots:
     void markToggle();
     void selectAllKey_data();
     void selectAllKey();
+    void selectionReadAtOnce_data();
+    void selectionReadAtOnce();
     void doubleClick_data();
     void doubleClick();
     void doubleClickGesture();
@@ -220,6 +222,45 @@ void SliceListTest::selectAllKey()
     if (redraws)
         QCOMPARE(m_window->preventUpdateAtDraw, QList<bool>{false});
     QVERIFY(!m_window->XMLList_KeyDown(m_list, QStringLiteral("a")));
+}
+
+void SliceListTest::selectionReadAtOnce_data()
+{
+    QTest::addColumn<QString>("rows");        // selected rows, one at a time
+    QTest::addColumn<bool>("all");            // then every row at once
+    QTest::addColumn<int>("deselect");        // then this row deselected (-1: none)
+    QTest::addColumn<QList<QPoint>>("cells"); // then single cells selected (x column, y row)
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("row by row") << "..S.S.S.S" << false << -1 << QList<QPoint>() << "..S.S.S.S";
+    QTest::newRow("all at once") << "" << true << -1 << QList<QPoint>() << "SSSSSSSSS";
+    QTest::newRow("a hole in all") << "" << true << 4 << QList<QPoint>() << "SSSS.SSSS";
+    QTest::newRow("all over a selection") << ".S.S" << true << -1 << QList<QPoint>() << "SSSSSSSSS";
+    QTest::newRow("one cell is no row") << "S" << false << -1 << QList<QPoint>{{0, 2}, {2, 2}} << "S........";
+    QTest::newRow("every cell of a row is the row")
+        << "" << false << -1 << QList<QPoint>{{0, 3}, {1, 3}, {2, 3}} << "...S.....";
+}
+
+void SliceListTest::selectionReadAtOnce()
+{
+    QFETCH(QString, rows);
+    QFETCH(bool, all);
+    QFETCH(int, deselect);
+    QFETCH(QList<QPoint>, cells);
+    QFETCH(QString, expected);
+    fillList(m_list, kGroups);
+    selectPattern(m_list, rows);
+    if (all)
+        m_list->selectAllRows();
+    if (deselect >= 0)
+        m_list->setRowSelected(deselect, false);
+    for (const QPoint &cell : cells)
+        m_list->selectionModel()->select(m_list->model()->index(cell.y(), cell.x()),
+                                         QItemSelectionModel::Select);
+    QCOMPARE(selectionPattern(m_list), expected); // row by row
+    QString atOnce;
+    for (const bool selected : m_list->rowSelection())
+        atOnce += selected ? QLatin1Char('S') : QLatin1Char('.');
+    QCOMPARE(atOnce, expected);
 }
 
 void SliceListTest::doubleClick_data()
