@@ -33,29 +33,36 @@ std::int64_t halfLineWidth(std::int64_t lineWidth)
 SlicePolygon buildSlicePolygon(const QString &pointList, std::int64_t halfWidth,
                                std::int64_t width, std::int64_t height, DrawnExtent &extent)
 {
-    static const QString slash = QStringLiteral("/");
-    static const QString colon = QStringLiteral(":");
-
     SlicePolygon polygon;
     polygon.minX = width;
     polygon.minY = height;
     polygon.maxY = 0;
 
-    const QStringList entries = splitText(pointList, slash);
-    const qsizetype slotCount = entries.isEmpty() ? 0 : entries.size() - 1;
+    // The list split at "/" into entries and each entry at ":", read in place: a slice of a
+    // million points must not cost a million small strings. An entry counts when it holds
+    // exactly one ":", that is when it splits into exactly two fields.
+    const QStringView list(pointList);
+    const qsizetype slotCount = list.count(u'/');
     polygon.vertices.reserve(slotCount);
     const double half = double(halfWidth);
 
-    for (const QString &entry : entries) {
-        const QStringList fields = splitText(entry, colon);
-        if (fields.size() != 2)
+    qsizetype start = 0;
+    while (start <= list.size() && !list.isEmpty()) {
+        qsizetype end = list.indexOf(u'/', start);
+        if (end < 0)
+            end = list.size();
+        const QStringView entry = list.sliced(start, end - start);
+        start = end + 1;
+
+        const qsizetype colon = entry.indexOf(u':');
+        if (colon < 0 || entry.indexOf(u':', colon + 1) >= 0)
             continue;
         if (polygon.vertices.size() >= slotCount) {
             throw EdgemarkError(QStringLiteral("Point list entry without a vertex slot"),
                                 QStringLiteral("The point list does not end with \"/\""));
         }
-        const double x = textToNumber(fields.at(0));
-        const double y = textToNumber(fields.at(1));
+        const double x = textToNumber(entry.first(colon));
+        const double y = textToNumber(entry.sliced(colon + 1));
         polygon.vertices.append(QPointF(x - half, y - half));
 
         if (x < double(polygon.minX))
