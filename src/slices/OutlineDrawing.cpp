@@ -41,14 +41,12 @@ void fillPolygon(QPainter &painter, const SlicePolygon &polygon, const QColor &c
 
 void outlinePolygon(QPainter &painter, const SlicePolygon &polygon, const QPen &pen)
 {
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
     // The pen hangs right of and below the path, as on the toolkit the slices were first
     // drawn with; with the vertices moved up and left by half the line width, the outline is
     // centred on the slice's edge. Qt centres wide pens on the path, so shift it back.
     const double shift = pen.width() >= 2 ? pen.width() / 2.0 : 0.0;
     painter.translate(shift, shift);
-    painter.drawPolygon(polygon.vertices.constData(), int(polygon.vertices.size()));
+    strokeClosedPolygon(painter, polygon.vertices, pen);
     painter.translate(-shift, -shift);
 }
 // The slice itself, white: filled, or outlined with the line width's pen.
@@ -60,6 +58,49 @@ void drawSliceBody(QPainter &painter, const SlicePolygon &polygon, bool fill, co
         outlinePolygon(painter, polygon, pen);
 }
 } // namespace
+
+void strokeClosedPolygon(QPainter &painter, const QList<QPointF> &vertices, const QPen &pen,
+                         int pieceEdges)
+{
+    painter.setBrush(Qt::NoBrush);
+    const qsizetype count = vertices.size();
+    // A pen of one pixel or less is drawn line by line anyway.
+    if (count <= pieceEdges || count < 3 || pen.widthF() <= 1) {
+        painter.setPen(pen);
+        painter.drawPolygon(vertices.constData(), int(count));
+        return;
+    }
+    // Qt strokes a polygon as one path, and filling that path costs more than in proportion
+    // to its points when its edges cross: a star of 100,000 points took seconds. So a long
+    // outline goes in pieces of pieceEdges edges: open lines with flat ends, each overlapping
+    // the next by one edge, so that every corner and its join lies inside one piece. Together
+    // they cover what the whole outline covers.
+    QPen piecePen = pen;
+    piecePen.setCapStyle(Qt::FlatCap);
+    painter.setPen(piecePen);
+    // Corners that repeat a point make no corner of their own in Qt's stroke: drop them, so
+    // that no join falls between two pieces.
+    QList<QPointF> ring;
+    ring.reserve(count + 2);
+    for (const QPointF &point : vertices) {
+        if (ring.isEmpty() || ring.constLast() != point)
+            ring.append(point);
+    }
+    while (ring.size() > 1 && ring.constLast() == ring.constFirst())
+        ring.removeLast();
+    const qsizetype corners = ring.size();
+    if (corners < 3) {
+        painter.setPen(pen);
+        painter.drawPolygon(vertices.constData(), int(count));
+        return;
+    }
+    ring.append(ring.at(0)); // closing edge
+    ring.append(ring.at(1)); // and the corner at the first point
+    for (qsizetype start = 0; start < corners; start += pieceEdges) {
+        const qsizetype end = std::min(start + pieceEdges + 1, corners + 1); // last point
+        painter.drawPolyline(ring.constData() + start, int(end - start + 1));
+    }
+}
 
 OutlineSettings outlineSettingsOf(const EdgemarkTool &window)
 {

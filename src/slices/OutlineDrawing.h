@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPen>
 #include <QString>
 
 class QPainter;
@@ -55,6 +56,13 @@ QImage makePreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &setti
 // shared: a picture of 8K and more costs far more to get from the system than to draw.
 void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSettings &settings,
                       DrawnExtent &extent);
+
+// Draws the closed outline of a polygon with a pen, as QPainter::drawPolygon does, with a
+// cost in proportion to the points also where the outline crosses itself: more than
+// pieceEdges edges are stroked in pieces.
+constexpr int kStrokePieceEdges = 16;
+void strokeClosedPolygon(QPainter &painter, const QList<QPointF> &vertices, const QPen &pen,
+                         int pieceEdges = kStrokePieceEdges);
 
 // Nearest-neighbour scaling of a picture to exactly width × height (both at least 1).
 QImage scaleNearest(const QImage &picture, int width, int height);

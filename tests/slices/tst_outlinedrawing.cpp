@@ -6,6 +6,7 @@
 #include "widgets/Canvas.h"
 
 #include <QtTest>
+#include <cmath>
 #include <QtWidgets>
 
 using namespace edgemark;
@@ -48,6 +49,9 @@ bool hasPixelOfColour(const QImage &image, const QRect &area, const QColor &colo
 class OutlineDrawingTest : public QObject {
     Q_OBJECT
 private slots:
+    void outlineInPiecesMatchesWholeOutline_data();
+    void outlineInPiecesMatchesWholeOutline();
+    void longCrossingOutlineIsDrawn();
     void previewBaseMatchesLayeredDrawing_data();
     void previewBaseMatchesLayeredDrawing();
     void selectionAndFill();
@@ -60,6 +64,98 @@ private slots:
     void farAwayPointsDrawWithoutError();
     void redrawStartsFromNothing();
 };
+
+namespace {
+QList<QPointF> points(const QString &text)
+{
+    QList<QPointF> result;
+    for (const QString &pair : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList xy = pair.split(QLatin1Char(','));
+        result.append(QPointF(xy.at(0).toDouble(), xy.at(1).toDouble()));
+    }
+    return result;
+}
+
+QList<QPointF> regularPolygon(int corners, double radius, bool star)
+{
+    QList<QPointF> result;
+    for (int i = 0; i < corners; ++i) {
+        // A star joins every corner to the one nearly opposite, so its edges cross.
+        const double angle = 2 * M_PI * (star ? (i * (corners / 2)) % corners : i) / corners;
+        result.append(QPointF(150.3 + radius * std::cos(angle), 149.6 + radius * std::sin(angle)));
+    }
+    return result;
+}
+
+// An outline as the slices are drawn: shifted by half the pen, on a transparent picture.
+QImage outlined(const QList<QPointF> &vertices, int lineWidth, int pieceEdges)
+{
+    QImage picture = makePicture(300, 300);
+    QPainter painter(&picture);
+    QPen pen(QColor(254, 254, 254));
+    pen.setWidth(lineWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    const double shift = lineWidth >= 2 ? lineWidth / 2.0 : 0.0;
+    painter.translate(shift, shift);
+    if (pieceEdges == 0) { // Qt's stroke of the whole polygon
+        painter.setPen(pen);
+        painter.drawPolygon(vertices.constData(), int(vertices.size()));
+    } else {
+        strokeClosedPolygon(painter, vertices, pen, pieceEdges);
+    }
+    return picture;
+}
+} // namespace
+
+void OutlineDrawingTest::outlineInPiecesMatchesWholeOutline_data()
+{
+    QTest::addColumn<QList<QPointF>>("vertices");
+    const QList<std::pair<const char *, QList<QPointF>>> shapes = {
+        {"skewed quad", points("23.25,12.5 180.875,16 198,140.25 25,148")},
+        {"concave", points("30,30 250,30 250,250 140,90 30,250")},
+        {"bow tie", points("40,40 260,260 260,40 40,260")},
+        {"sharp spikes", points("20,150 280,140 30,152 280,160 25,155")},
+        {"repeated and collinear points", points("40,40 40,40 150,40 260,40 260,260 260,260 40,260 40,40")},
+        {"fractions", points("10.1,10.7 290.3,20.25 280.5,290.125 15.75,270.5 150.5,150.5")},
+        {"five-pointed star", regularPolygon(5, 120, true)},
+        {"200 corners", regularPolygon(200, 130, false)},
+        {"201-point star", regularPolygon(201, 130, true)},
+    };
+    for (const auto &[name, vertices] : shapes)
+        QTest::newRow(name) << vertices;
+}
+
+void OutlineDrawingTest::outlineInPiecesMatchesWholeOutline()
+{
+    QFETCH(QList<QPointF>, vertices);
+    for (const int lineWidth : {2, 3, 10, 25}) {
+        const QImage whole = outlined(vertices, lineWidth, 0);
+        for (const int pieceEdges : {1, 2, 3, 7, kStrokePieceEdges}) {
+            const QImage pieces = outlined(vertices, lineWidth, pieceEdges);
+            if (pieces != whole) {
+                int differing = 0;
+                for (int y = 0; y < 300; ++y)
+                    for (int x = 0; x < 300; ++x)
+                        differing += pieces.pixel(x, y) != whole.pixel(x, y);
+                QFAIL(qPrintable(QStringLiteral("line width %1, pieces of %2 edges: %3 pixels differ")
+                                     .arg(lineWidth).arg(pieceEdges).arg(differing)));
+            }
+        }
+    }
+}
+
+void OutlineDrawingTest::longCrossingOutlineIsDrawn()
+{
+    // Spikes that cross their neighbours, far more of them than one piece holds; the pixels
+    // are those of Qt's own stroke.
+    QList<QPointF> star;
+    for (int i = 0; i < 2000; ++i) {
+        const double angle = 2 * M_PI * (i + (i % 2 ? 5 : 0)) / 2000;
+        const double radius = i % 2 ? 140 : 100;
+        star.append(QPointF(150 + radius * std::cos(angle), 150 + radius * std::sin(angle)));
+    }
+    QCOMPARE(outlined(star, 10, kStrokePieceEdges), outlined(star, 10, 0));
+}
 
 void OutlineDrawingTest::previewBaseMatchesLayeredDrawing_data()
 {
