@@ -28,10 +28,12 @@ namespace {
 class CountingWindow : public EdgemarkTool {
 public:
     int redraws = 0;
+    bool draw = true;
     void cmdDrawSlices() override
     {
         ++redraws;
-        EdgemarkTool::cmdDrawSlices();
+        if (draw)
+            EdgemarkTool::cmdDrawSlices();
     }
 };
 
@@ -74,10 +76,12 @@ BENCHMARK(BM_cmdDrawSlices)
     ->Unit(benchmark::kMillisecond);
 
 // "a" on a list of 10,000 slices (and 500 screen rows) at 1920x1080: every row selected and
-// one redraw, in which every slice is highlighted and labelled.
+// one redraw, in which every slice is highlighted and labelled; or the selection alone, with
+// the redraw only counted.
 void BM_selectAllKey(benchmark::State &state)
 {
     Fixture f(1920, 1080, int(state.range(0)));
+    f.window.draw = state.range(1) != 0;
     SliceList *list = f.window.XMLList();
     int keyRedraws = 0;
     for (auto _ : state) {
@@ -95,9 +99,11 @@ void BM_selectAllKey(benchmark::State &state)
     if (list->selectedRowCount() != list->rowCount())
         state.SkipWithError("not every row is selected");
     state.counters["redraws_per_key"] = double(keyRedraws) / double(state.iterations());
-    state.SetLabel(QStringLiteral("%1 rows").arg(list->rowCount()).toStdString());
+    state.SetLabel(QStringLiteral("%1 rows%2").arg(list->rowCount())
+                       .arg(state.range(1) ? ", with the redraw" : ", selection only")
+                       .toStdString());
 }
-BENCHMARK(BM_selectAllKey)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_selectAllKey)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond);
 
 // A redraw at 1920x1080 with 10,000 slices, every tenth or every one of them selected.
 void BM_cmdDrawSlicesManyRows(benchmark::State &state)
