@@ -69,8 +69,7 @@ void EdgemarkTool::LoadXml(const XmlDocument *doc)
 {
     SliceList &list = *XMLList();
     list.removeAllRows();
-    GuiLabelFileExists()->setVisible(false);
-    btnShow()->setVisible(false);
+    hideExportCheckMark();
 
     const XmlNode root = doc ? doc->documentElement() : XmlNode();
     if (root.isNull()) {

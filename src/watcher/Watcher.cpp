@@ -346,8 +346,7 @@ private:
         const QString target = childOf(outlines, nameToTest);
         if (target.isEmpty() || fileExists(target))
             return;
-        w.GuiLabelFileExists()->setVisible(false);
-        w.btnShow()->setVisible(false);
+        w.hideExportCheckMark();
     }
 
     // Status line; the last step of a normal tick, which lets the next one run.
