@@ -54,6 +54,8 @@ private slots:
     void longCrossingOutlineIsDrawn();
     void previewBaseMatchesLayeredDrawing_data();
     void previewBaseMatchesLayeredDrawing();
+    void previewBaseMatchesPlainDrawing_data();
+    void previewBaseMatchesPlainDrawing();
     void selectionAndFill();
     void sliceLabelPlacement();
     void scaledPreview_data();
@@ -193,6 +195,239 @@ void OutlineDrawingTest::previewBaseMatchesLayeredDrawing()
              layered.convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(extent.maxX, qint64(450));
     QCOMPARE(extent.maxY, qint64(350));
+}
+
+namespace {
+// The preview base drawn the plain way: one painter, every slice finished before the next
+// one starts, the label font set for every label.
+QImage plainPreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &settings,
+                        DrawnExtent &extent)
+{
+    QImage base = makeFilledPicture(settings.width + 1, settings.height + 1, kBase);
+    QPainter painter(&base);
+    const QColor white(254, 254, 254);
+    const qint64 half = halfLineWidth(settings.lineWidth);
+    QPen pen(white);
+    pen.setWidth(int(std::clamp<qint64>(settings.lineWidth, 0, 32767)));
+    pen.setJoinStyle(Qt::MiterJoin);
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(30);
+    font.setWeight(QFont::Normal);
+    extent = DrawnExtent();
+    for (const DrawnRow &row : rows) {
+        const SlicePolygon polygon =
+            buildSlicePolygon(row.pointList, half, settings.width, settings.height, extent);
+        const auto fillWith = [&](const QColor &colour) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawPolygon(polygon.vertices.constData(), int(polygon.vertices.size()),
+                                Qt::OddEvenFill);
+        };
+        if (row.selected)
+            fillWith(QColor(55, 55, 99));
+        if (settings.fill) {
+            fillWith(white);
+        } else {
+            const double shift = pen.width() >= 2 ? pen.width() / 2.0 : 0.0;
+            painter.translate(shift, shift);
+            strokeClosedPolygon(painter, polygon.vertices, pen);
+            painter.translate(-shift, -shift);
+        }
+        if (row.selected) {
+            painter.setPen(white);
+            painter.setFont(font);
+            painter.drawText(QPointF(double(polygon.minX) + 10, double(polygon.maxY) - 10),
+                             sliceLabel(row.name, polygon));
+        }
+    }
+    return base;
+}
+
+QString pointList(const QList<QPointF> &vertices)
+{
+    QString text;
+    for (const QPointF &point : vertices)
+        text += QString::number(point.x(), 'g', 17) + QLatin1Char(':')
+            + QString::number(point.y(), 'g', 17) + QLatin1Char('/');
+    return text;
+}
+
+// Skewed quads in a grid of columns x lines over width x height, every third one selected.
+QList<DrawnRow> quadGrid(int columns, int lines, double width, double height)
+{
+    QList<DrawnRow> rows;
+    const double cw = width / columns;
+    const double ch = height / lines;
+    for (int i = 0; i < columns * lines; ++i) {
+        const double x = (i % columns) * cw;
+        const double y = (i / columns) * ch;
+        const QList<QPointF> quad = {{x + 3.25, y + 2.5}, {x + cw - 4.125, y + 6},
+                                     {x + cw - 2, y + ch - 3.75}, {x + 5, y + ch - 2}};
+        rows.append({QStringLiteral("Slice %1").arg(i), pointList(quad), i % 3 == 1});
+    }
+    return rows;
+}
+
+// Small selected slices one above the other, a few pixels apart: every label lies over
+// several others and over the borders between stripes, and later slices cover earlier labels.
+QList<DrawnRow> stackedLabels()
+{
+    QList<DrawnRow> rows;
+    for (int i = 0; i < 40; ++i) {
+        const double x = 20 + (i % 5) * 61.5;
+        const double y = i * 7.25;
+        rows.append({QStringLiteral("Wg%1 fly").arg(i),
+                     pointList({{x, y}, {x + 40, y + 1}, {x + 38, y + 30}, {x + 2, y + 28.5}}),
+                     i % 4 != 3});
+    }
+    return rows;
+}
+
+// Sharp spikes up and down, whose mitred tips reach far past their points.
+QList<DrawnRow> spikes()
+{
+    QList<DrawnRow> rows;
+    for (int i = 0; i < 12; ++i) {
+        const double x = 15 + i * 31;
+        const double y = 40 + (i % 4) * 67.5;
+        rows.append({QStringLiteral("up%1").arg(i),
+                     pointList({{x, y + 60}, {x + 3, y}, {x + 6, y + 60}}), i % 2 == 0});
+        rows.append({QStringLiteral("down%1").arg(i),
+                     pointList({{x + 10, y}, {x + 12.5, y + 75}, {x + 15, y}}), i % 3 == 0});
+    }
+    return rows;
+}
+
+// Long flat slices across the whole picture: lines that cross many pixel rows at a shallow angle.
+QList<DrawnRow> shallowLines()
+{
+    QList<DrawnRow> rows;
+    for (int i = 0; i < 9; ++i) {
+        const double y = 5 + i * 33.3;
+        rows.append({QStringLiteral("line%1").arg(i),
+                     pointList({{-20, y}, {420, y + 9.5}, {410, y + 12}, {-15, y + 3}}), i % 2 == 1});
+    }
+    return rows;
+}
+
+// Outlines long enough to be stroked in pieces, one of them crossing itself at every point.
+QList<DrawnRow> longOutlines()
+{
+    QList<DrawnRow> rows = {{"round", pointList(regularPolygon(200, 130, false)), true},
+                            {"star", pointList(regularPolygon(201, 140, true)), true}};
+    QList<QPointF> wave;
+    for (int i = 0; i < 120; ++i)
+        wave.append(QPointF(5 + i * 3.3, 150 + 120 * std::sin(i * 0.7)));
+    rows.append({"wave", pointList(wave), false});
+    return rows;
+}
+
+QList<DrawnRow> oddPoints()
+{
+    return {{"far", "0:0/1000000000000:0/1000000000000:99999999999999999999/0:500/", true},
+            {"neg", "-1e9:-5/-999999999999:-999999999999/10:10/", true},
+            {"beyond double", "0:0/1e999:0/1e999:-1e999/5:1e-999/", true},
+            {"below", "10:-400/200:-400/200:-50/10:-50/", true},
+            {"two points", "30:30/300:200/", true},
+            {"one point", "150:150/", true},
+            {"no points", "/", true},
+            {"text", "a:b/c:d/x:y/", true},
+            {"huge line width area", "50:60/350:70/300:250/", false}};
+}
+
+// Names whose glyphs come from other faces, stack marks high above the line or hang below it.
+QList<DrawnRow> wideNames()
+{
+    const QStringList names = {
+        QString::fromUtf8("Z\u0351\u0352\u0353\u0354\u0355\u0356\u0357\u0358\u0359\u035a\u035b"
+                          "\u0300\u0301\u0302\u0303\u0304\u0305\u0306\u0307\u0308\u0309\u030a"
+                          "\u030b\u030c\u030d\u030e\u030f\u0310\u0311\u0312\u0313\u0314"),
+        QString::fromUtf8("q\u0316\u0317\u0318\u0319\u031a\u031b\u031c\u031d\u031e\u031f\u0320"
+                          "\u0321\u0322\u0323\u0324\u0325\u0326\u0327\u0328\u0329\u032a\u032b"),
+        QString::fromUtf8("\u5c4f\u5e55 \u5de6"),
+        QString::fromUtf8("\u0634\u0627\u0634\u0629 1"),
+        QString::fromUtf8("\u00c5ngstr\u00f6m \u00e9cran"),
+        QString::fromUtf8("\U0001F3A5 cam"),
+        QStringLiteral("tab\there"),
+        QStringLiteral("two\nlines"),
+        QString(),
+    };
+    QList<DrawnRow> rows;
+    for (int i = 0; i < names.size(); ++i) {
+        const double x = 10 + (i % 2) * 190;
+        const double y = 30 + i * 33;
+        rows.append({names.at(i), pointList({{x, y}, {x + 60, y}, {x + 60, y + 20}, {x, y + 20}}), true});
+    }
+    return rows;
+}
+} // namespace
+
+void OutlineDrawingTest::previewBaseMatchesPlainDrawing_data()
+{
+    QTest::addColumn<QList<DrawnRow>>("rows");
+    QTest::addColumn<QSize>("composition");
+    QTest::addColumn<qint64>("lineWidth");
+    QTest::addColumn<bool>("fill");
+    const QSize normal(400, 300);
+    QTest::newRow("grid, outline") << quadGrid(12, 9, 400, 300) << normal << qint64(10) << false;
+    QTest::newRow("grid, fill") << quadGrid(12, 9, 400, 300) << normal << qint64(10) << true;
+    QTest::newRow("grid, nothing selected") << [] {
+        QList<DrawnRow> rows = quadGrid(7, 5, 400, 300);
+        for (DrawnRow &row : rows)
+            row.selected = false;
+        return rows;
+    }() << normal << qint64(4) << false;
+    QTest::newRow("stacked labels, outline") << stackedLabels() << normal << qint64(3) << false;
+    QTest::newRow("stacked labels, fill") << stackedLabels() << normal << qint64(10) << true;
+    QTest::newRow("spikes, width 10") << spikes() << normal << qint64(10) << false;
+    QTest::newRow("spikes, width 25") << spikes() << normal << qint64(25) << false;
+    QTest::newRow("shallow lines, width 0") << shallowLines() << normal << qint64(0) << false;
+    QTest::newRow("shallow lines, width 1") << shallowLines() << normal << qint64(1) << false;
+    QTest::newRow("shallow lines, width 2") << shallowLines() << normal << qint64(2) << false;
+    QTest::newRow("long outlines") << longOutlines() << normal << qint64(7) << false;
+    QTest::newRow("far and odd points") << oddPoints() << normal << qint64(10) << false;
+    QTest::newRow("far and odd points, wide pen") << oddPoints() << normal << qint64(41) << false;
+    QTest::newRow("names beyond ASCII") << wideNames() << normal << qint64(2) << false;
+    QTest::newRow("1x1 picture") << quadGrid(3, 3, 4, 4) << QSize(0, 0) << qint64(10) << false;
+    QTest::newRow("one row") << quadGrid(6, 2, 400, 4) << QSize(400, 0) << qint64(1) << false;
+    QTest::newRow("one column") << stackedLabels() << QSize(0, 300) << qint64(10) << true;
+    QTest::newRow("odd size") << stackedLabels() << QSize(36, 60) << qint64(5) << false;
+    QTest::newRow("tall") << spikes() << QSize(123, 997) << qint64(10) << false;
+}
+
+void OutlineDrawingTest::previewBaseMatchesPlainDrawing()
+{
+    QFETCH(QList<DrawnRow>, rows);
+    QFETCH(QSize, composition);
+    QFETCH(qint64, lineWidth);
+    QFETCH(bool, fill);
+    OutlineSettings settings;
+    settings.width = composition.width();
+    settings.height = composition.height();
+    settings.lineWidth = lineWidth;
+    settings.fill = fill;
+
+    DrawnExtent expectedExtent;
+    const QImage expected = plainPreviewBase(rows, settings, expectedExtent);
+    QImage base;
+    DrawnExtent extent;
+    paintPreviewBase(base, rows, settings, extent);
+    QCOMPARE(base.size(), expected.size());
+    if (base != expected) {
+        int differing = 0;
+        int firstRow = -1;
+        for (int y = 0; y < base.height(); ++y)
+            for (int x = 0; x < base.width(); ++x)
+                if (base.pixel(x, y) != expected.pixel(x, y)) {
+                    ++differing;
+                    if (firstRow < 0)
+                        firstRow = y;
+                }
+        QFAIL(qPrintable(QStringLiteral("%1 pixels differ, the first in row %2")
+                             .arg(differing).arg(firstRow)));
+    }
+    QCOMPARE(extent.maxX, expectedExtent.maxX);
+    QCOMPARE(extent.maxY, expectedExtent.maxY);
 }
 
 void OutlineDrawingTest::selectionAndFill()
