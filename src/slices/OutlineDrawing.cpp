@@ -7,9 +7,14 @@
 #include "slices/SliceList.h"
 #include "widgets/Canvas.h"
 
+#include "platform/Parallel.h"
+
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace edgemark {
@@ -56,6 +61,183 @@ void drawSliceBody(QPainter &painter, const SlicePolygon &polygon, bool fill, co
         fillPolygon(painter, polygon, kSliceColor);
     else
         outlinePolygon(painter, polygon, pen);
+}
+
+QFont labelFont()
+{
+    return pixelFont(QStringLiteral("Helvetica"), 30);
+}
+
+// Coordinates beyond this are left to Qt's own clipping whole: none of its fixed-point
+// ranges is near, and no picture is that large.
+constexpr double kFarCoordinate = 1 << 20;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Pixel rows a drawing may touch, from top to bottom, in picture coordinates.
+struct RowSpan {
+    double top = kInfinity; // empty
+    double bottom = -kInfinity;
+    static RowSpan all() { return {-kInfinity, kInfinity}; }
+    bool meets(int firstRow, int endRow) const { return bottom >= firstRow && top <= endRow; }
+};
+
+bool isNear(double value)
+{
+    return std::abs(value) <= kFarCoordinate; // false for NaN too
+}
+
+// The rows that the fills and the outline of a slice may touch: the vertices' rows, a pixel
+// or two for rounding, and for an outline its shift and the reach of its pen, whose mitred
+// corners Qt cuts off at miterLimit × width from their point.
+RowSpan bodySpan(const QList<QPointF> &vertices, bool fill, const QPen &pen)
+{
+    RowSpan span;
+    for (const QPointF &point : vertices) {
+        if (!isNear(point.x()) || !isNear(point.y()))
+            return RowSpan::all();
+        span.top = std::min(span.top, point.y());
+        span.bottom = std::max(span.bottom, point.y());
+    }
+    double reach = 3;
+    if (!fill) {
+        const double width = pen.widthF();
+        reach += width / 2 + width * std::max(1.0, pen.miterLimit());
+    }
+    span.top -= reach;
+    span.bottom += reach;
+    return span;
+}
+
+// The ink of a label made of printable ASCII lies between these offsets from its baseline.
+// Other labels may take glyphs from other faces or stack marks: their rows are not bounded.
+struct AsciiGlyphRows {
+    bool known = false;
+    double top = 0;
+    double bottom = 0;
+};
+
+AsciiGlyphRows asciiGlyphRows(const QPaintDevice *device)
+{
+    const QFontMetricsF metrics(labelFont(), device);
+    AsciiGlyphRows rows;
+    rows.top = kInfinity;
+    rows.bottom = -kInfinity;
+    for (char16_t c = 0x21; c <= 0x7e; ++c) {
+        const QRectF box = metrics.boundingRect(QChar(c));
+        rows.top = std::min(rows.top, box.top());
+        rows.bottom = std::max(rows.bottom, box.bottom());
+    }
+    rows.known = std::isfinite(rows.top) && std::isfinite(rows.bottom) && rows.top < rows.bottom;
+    // A margin for hinting and for ligatures, which may reach a little beyond their letters.
+    rows.top -= 8;
+    rows.bottom += 8;
+    return rows;
+}
+
+bool isPrintableAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7e; });
+}
+
+QPointF labelOrigin(const SlicePolygon &polygon)
+{
+    return QPointF(double(polygon.minX) + 10, double(polygon.maxY) - 10);
+}
+
+RowSpan labelSpan(const QString &label, const QPointF &origin, const AsciiGlyphRows &glyphs)
+{
+    if (!glyphs.known || !isNear(origin.x()) || !isNear(origin.y()) || !isPrintableAscii(label))
+        return RowSpan::all();
+    return {origin.y() + glyphs.top, origin.y() + glyphs.bottom};
+}
+
+// A drawn slice, built before any drawing starts, so that stripes of the picture can be
+// drawn at the same time, each with the slices that reach into it.
+struct PreviewSlice {
+    SlicePolygon polygon;
+    bool selected = false;
+    QString label; // of a selected slice
+    RowSpan body;
+    RowSpan labelRows;
+};
+
+struct PreviewSlices {
+    std::vector<PreviewSlice> slices;
+    DrawnExtent extent;
+};
+
+// Builds the slices in runs of rows on several threads. The drawn extent only ever takes the
+// largest value (truncated), so the runs' extents joined by their maximum are the extent of
+// one pass in list order; a failure is that of the first failing row.
+PreviewSlices prepareSlices(const QList<DrawnRow> &rows, const OutlineSettings &settings,
+                            const AsciiGlyphRows &glyphs)
+{
+    constexpr int kRowsPerRun = 256;
+    const std::int64_t half = halfLineWidth(settings.lineWidth);
+    const QPen pen = slicePen(settings.lineWidth);
+    PreviewSlices prepared;
+    prepared.slices.resize(size_t(rows.size()));
+    const int runs = int((rows.size() + kRowsPerRun - 1) / kRowsPerRun);
+    std::vector<DrawnExtent> extents(static_cast<size_t>(runs));
+    runInParallel(runs, [&](int run) {
+        const qsizetype end = std::min<qsizetype>(rows.size(), qsizetype(run + 1) * kRowsPerRun);
+        for (qsizetype i = qsizetype(run) * kRowsPerRun; i < end; ++i) {
+            const DrawnRow &row = rows.at(i);
+            PreviewSlice &slice = prepared.slices[size_t(i)];
+            slice.polygon = buildSlicePolygon(row.pointList, half, settings.width,
+                                              settings.height, extents[size_t(run)]);
+            slice.selected = row.selected;
+            slice.body = bodySpan(slice.polygon.vertices, settings.fill, pen);
+            if (row.selected) {
+                slice.label = sliceLabel(row.name, slice.polygon);
+                slice.labelRows = labelSpan(slice.label, labelOrigin(slice.polygon), glyphs);
+            }
+        }
+    });
+    for (const DrawnExtent &extent : extents) {
+        prepared.extent.maxX = std::max(prepared.extent.maxX, extent.maxX);
+        prepared.extent.maxY = std::max(prepared.extent.maxY, extent.maxY);
+    }
+    return prepared;
+}
+
+struct Stripe {
+    int firstRow = 0;
+    int endRow = 0; // one past the last
+};
+
+// Draws the slices in list order, each finished before the next. With a stripe, only the
+// slices and labels that reach into it are drawn; the painter clips to it.
+void paintSlices(QPainter &painter, const PreviewSlices &prepared, const OutlineSettings &settings,
+                 const Stripe *stripe)
+{
+    const QPen pen = slicePen(settings.lineWidth);
+    // Only labels use the font. Setting it again for every label took about a third of the
+    // time the labels took.
+    painter.setFont(labelFont());
+    for (const PreviewSlice &slice : prepared.slices) {
+        if (!stripe || slice.body.meets(stripe->firstRow, stripe->endRow)) {
+            if (slice.selected)
+                fillPolygon(painter, slice.polygon, kSelectionColor);
+            drawSliceBody(painter, slice.polygon, settings.fill, pen);
+        }
+        if (slice.selected && (!stripe || slice.labelRows.meets(stripe->firstRow, stripe->endRow))) {
+            painter.setPen(kSliceColor);
+            painter.drawText(labelOrigin(slice.polygon), slice.label);
+        }
+    }
+}
+
+// Stripes lower than this cost more in slices drawn twice, once on each side of a border,
+// than they gain.
+constexpr int kMinStripeRows = 64;
+
+int stripeCount(int height, int requested)
+{
+    if (requested > 0)
+        return std::min(requested, height);
+    return std::clamp(height / kMinStripeRows, 1, parallelThreads());
 }
 } // namespace
 
@@ -129,24 +311,9 @@ QList<DrawnRow> drawnRows(const SliceList &list)
 DrawnExtent paintPreviewSlices(QPainter &painter, const QList<DrawnRow> &rows,
                                const OutlineSettings &settings)
 {
-    const std::int64_t half = halfLineWidth(settings.lineWidth);
-    const QPen pen = slicePen(settings.lineWidth);
-    const QFont labelFont = pixelFont(QStringLiteral("Helvetica"), 30);
-    DrawnExtent extent;
-    for (const DrawnRow &row : rows) {
-        const SlicePolygon polygon =
-            buildSlicePolygon(row.pointList, half, settings.width, settings.height, extent);
-        if (row.selected)
-            fillPolygon(painter, polygon, kSelectionColor);
-        drawSliceBody(painter, polygon, settings.fill, pen);
-        if (row.selected) {
-            painter.setPen(kSliceColor);
-            painter.setFont(labelFont);
-            painter.drawText(QPointF(double(polygon.minX) + 10, double(polygon.maxY) - 10),
-                             sliceLabel(row.name, polygon));
-        }
-    }
-    return extent;
+    const PreviewSlices prepared = prepareSlices(rows, settings, AsciiGlyphRows());
+    paintSlices(painter, prepared, settings, nullptr);
+    return prepared.extent;
 }
 
 void paintExportSlices(QPainter &painter, const QList<DrawnRow> &rows,
@@ -171,18 +338,41 @@ QImage makePreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &setti
 }
 
 void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSettings &settings,
-                      DrawnExtent &extent)
+                      DrawnExtent &extent, int stripes)
 {
     const QSize size = outlinePictureSize(settings.width, settings.height);
-    if (base.size() == size && base.format() == QImage::Format_ARGB32_Premultiplied
-        && base.isDetached()) {
-        base.fill(kPreviewBaseColor);
-    } else {
+    if (base.size() != size || base.format() != QImage::Format_ARGB32_Premultiplied
+        || !base.isDetached()) {
         base = QImage(); // let go of the old memory before asking for more
-        base = makeFilledPicture(size.width(), size.height(), kPreviewBaseColor);
+        base = makePicture(size.width(), size.height()); // each stripe fills its own rows
     }
-    QPainter painter(&base);
-    extent = paintPreviewSlices(painter, rows, settings);
+    const int count = stripeCount(size.height(), stripes);
+    const PreviewSlices prepared =
+        prepareSlices(rows, settings, count > 1 ? asciiGlyphRows(&base) : AsciiGlyphRows());
+
+    // Each stripe is drawn through a picture of its own over the same memory, with a painter
+    // of its own that clips to the stripe's rows. Nothing is moved: every stripe draws with the
+    // coordinates of the whole picture, so every pixel comes out as one painter draws it.
+    uchar *const bits = base.bits();
+    const qsizetype bytesPerLine = base.bytesPerLine();
+    const QRgb background = kPreviewBaseColor.rgba(); // opaque, so premultiplied as it is
+    runInParallel(count, [&](int index) {
+        const Stripe stripe{int(qint64(size.height()) * index / count),
+                            int(qint64(size.height()) * (index + 1) / count)};
+        for (int y = stripe.firstRow; y < stripe.endRow; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
+            std::fill(line, line + size.width(), background);
+        }
+        QImage view(bits, size.width(), size.height(), bytesPerLine, base.format());
+        QPainter painter(&view);
+        if (count == 1) {
+            paintSlices(painter, prepared, settings, nullptr);
+            return;
+        }
+        painter.setClipRect(QRect(0, stripe.firstRow, size.width(), stripe.endRow - stripe.firstRow));
+        paintSlices(painter, prepared, settings, &stripe);
+    });
+    extent = prepared.extent;
 }
 
 QImage scaleNearest(const QImage &picture, int width, int height)

@@ -410,24 +410,30 @@ void OutlineDrawingTest::previewBaseMatchesPlainDrawing()
     DrawnExtent expectedExtent;
     const QImage expected = plainPreviewBase(rows, settings, expectedExtent);
     QImage base;
-    DrawnExtent extent;
-    paintPreviewBase(base, rows, settings, extent);
-    QCOMPARE(base.size(), expected.size());
-    if (base != expected) {
-        int differing = 0;
-        int firstRow = -1;
-        for (int y = 0; y < base.height(); ++y)
-            for (int x = 0; x < base.width(); ++x)
-                if (base.pixel(x, y) != expected.pixel(x, y)) {
-                    ++differing;
-                    if (firstRow < 0)
-                        firstRow = y;
-                }
-        QFAIL(qPrintable(QStringLiteral("%1 pixels differ, the first in row %2")
-                             .arg(differing).arg(firstRow)));
+    // One stripe, a few, more than there are cores, more than there are rows, and the count
+    // chosen for the picture; all but the first into memory left over from the one before.
+    for (const int stripes : {1, 2, 3, 5, 8, 13, 64, 5000, 0}) {
+        if (!base.isNull())
+            base.fill(Qt::red);
+        DrawnExtent extent;
+        paintPreviewBase(base, rows, settings, extent, stripes);
+        QCOMPARE(base.size(), expected.size());
+        if (base != expected) {
+            int differing = 0;
+            int firstRow = -1;
+            for (int y = 0; y < base.height(); ++y)
+                for (int x = 0; x < base.width(); ++x)
+                    if (base.pixel(x, y) != expected.pixel(x, y)) {
+                        ++differing;
+                        if (firstRow < 0)
+                            firstRow = y;
+                    }
+            QFAIL(qPrintable(QStringLiteral("%1 stripes: %2 pixels differ, the first in row %3")
+                                 .arg(stripes).arg(differing).arg(firstRow)));
+        }
+        QCOMPARE(extent.maxX, expectedExtent.maxX);
+        QCOMPARE(extent.maxY, expectedExtent.maxY);
     }
-    QCOMPARE(extent.maxX, expectedExtent.maxX);
-    QCOMPARE(extent.maxY, expectedExtent.maxY);
 }
 
 void OutlineDrawingTest::selectionAndFill()
