@@ -355,20 +355,20 @@ void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSe
     // coordinates of the whole picture, so every pixel comes out as one painter draws it.
     uchar *const bits = base.bits();
     const qsizetype bytesPerLine = base.bytesPerLine();
-    const QRgb background = kPreviewBaseColor.rgba(); // opaque, so premultiplied as it is
     runInParallel(count, [&](int index) {
         const Stripe stripe{int(qint64(size.height()) * index / count),
                             int(qint64(size.height()) * (index + 1) / count)};
-        for (int y = stripe.firstRow; y < stripe.endRow; ++y) {
-            auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
-            std::fill(line, line + size.width(), background);
-        }
-        QImage view(bits, size.width(), size.height(), bytesPerLine, base.format());
-        QPainter painter(&view);
+        // Qt's own fill of the stripe's rows: several times faster than a plain loop.
+        QImage(bits + stripe.firstRow * bytesPerLine, size.width(), stripe.endRow - stripe.firstRow,
+               bytesPerLine, base.format())
+            .fill(kPreviewBaseColor);
         if (count == 1) {
+            QPainter painter(&base); // keeps its paint engine from one redraw to the next
             paintSlices(painter, prepared, settings, nullptr);
             return;
         }
+        QImage view(bits, size.width(), size.height(), bytesPerLine, base.format());
+        QPainter painter(&view);
         painter.setClipRect(QRect(0, stripe.firstRow, size.width(), stripe.endRow - stripe.firstRow));
         paintSlices(painter, prepared, settings, &stripe);
     });
