@@ -105,10 +105,17 @@ void BM_selectAllKey(benchmark::State &state)
 }
 BENCHMARK(BM_selectAllKey)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond);
 
-// A redraw at 1920x1080 with 10,000 slices, every tenth or every one of them selected.
+// A redraw at 1920x1080 with 10,000 slices, every tenth or every one of them selected; or
+// all selected and crowded into the top fifth of the composition.
 void BM_cmdDrawSlicesManyRows(benchmark::State &state)
 {
     Fixture f(1920, 1080, 100);
+    const bool crowded = state.range(0) == 2;
+    if (crowded) {
+        f.window.booleanPreventUpdate = true;
+        fillSlices(f.window.XMLList(), 1920, 216, 100);
+        f.window.booleanPreventUpdate = false;
+    }
     if (state.range(0)) {
         f.window.booleanPreventUpdate = true;
         f.window.XMLList()->selectAll();
@@ -118,9 +125,11 @@ void BM_cmdDrawSlicesManyRows(benchmark::State &state)
         f.window.cmdDrawSlices();
     if (!f.platform.lines.isEmpty())
         state.SkipWithError(qPrintable(f.platform.lines.first()));
-    state.SetLabel(state.range(0) ? "10,000 slices, all selected" : "10,000 slices, 1,000 selected");
+    state.SetLabel(crowded           ? "10,000 slices in the top fifth, all selected"
+                   : state.range(0) ? "10,000 slices, all selected"
+                                    : "10,000 slices, 1,000 selected");
 }
-BENCHMARK(BM_cmdDrawSlicesManyRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cmdDrawSlicesManyRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One slice at 1920x1080 whose outline is a star of n points: alternately on a circle of
 // radius 400 and, a few points further round, of radius 440, so that every spike crosses its

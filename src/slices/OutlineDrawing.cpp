@@ -239,6 +239,59 @@ int stripeCount(int height, int requested)
         return std::min(requested, height);
     return std::clamp(height / kMinStripeRows, 1, parallelThreads());
 }
+
+// The stripes' borders, placed so that the stripes have about the same work when the slices
+// crowd into part of the picture: every row weighs its background, and every slice and
+// label its rough cost, spread over the rows it reaches. Rows are whole pixels; every
+// stripe has at least one.
+std::vector<Stripe> stripesOf(const PreviewSlices &prepared, QSize size, int count)
+{
+    // Rough costs in microseconds, as measured on 1920 x 1080 with 30-pixel labels.
+    constexpr double kRowPixelCost = 0.0003;
+    constexpr double kBodyCost = 3;
+    constexpr double kLabelCost = 12;
+    const int height = size.height();
+    std::vector<double> change(size_t(height) + 1, 0.0);
+    // What reaches every row, or none, weighs the same in every stripe and is left out.
+    const auto spread = [&](const RowSpan &span, double cost) {
+        if (!std::isfinite(span.top) || !std::isfinite(span.bottom))
+            return;
+        const double top = std::max(0.0, std::floor(span.top));
+        const double bottom = std::min(double(height - 1), std::floor(span.bottom));
+        if (top > bottom)
+            return;
+        const double perRow = cost / (bottom - top + 1);
+        change[size_t(top)] += perRow;
+        change[size_t(bottom) + 1] -= perRow;
+    };
+    for (const PreviewSlice &slice : prepared.slices) {
+        spread(slice.body, kBodyCost);
+        if (slice.selected)
+            spread(slice.labelRows, kLabelCost);
+    }
+    std::vector<double> workBefore(size_t(height) + 1, 0.0); // work of the rows above a row
+    double perRow = size.width() * kRowPixelCost;
+    for (int y = 0; y < height; ++y) {
+        perRow += change[size_t(y)];
+        workBefore[size_t(y) + 1] = workBefore[size_t(y)] + std::max(0.0, perRow);
+    }
+    std::vector<Stripe> stripes(static_cast<size_t>(count));
+    int row = 0;
+    for (int i = 0; i < count; ++i) {
+        stripes[size_t(i)].firstRow = row;
+        if (i + 1 == count) {
+            row = height;
+        } else {
+            const double share = workBefore.back() * (i + 1) / count;
+            const int end = int(std::lower_bound(workBefore.begin(), workBefore.end(), share)
+                                - workBefore.begin());
+            // Leave at least one row for this stripe and for each one below.
+            row = std::clamp(end, row + 1, height - (count - i - 1));
+        }
+        stripes[size_t(i)].endRow = row;
+    }
+    return stripes;
+}
 } // namespace
 
 void strokeClosedPolygon(QPainter &painter, const QList<QPointF> &vertices, const QPen &pen,
@@ -349,6 +402,7 @@ void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSe
     const int count = stripeCount(size.height(), stripes);
     const PreviewSlices prepared =
         prepareSlices(rows, settings, count > 1 ? asciiGlyphRows(&base) : AsciiGlyphRows());
+    const std::vector<Stripe> borders = stripesOf(prepared, size, count);
 
     // Each stripe is drawn through a picture of its own over the same memory, with a painter
     // of its own that clips to the stripe's rows. Nothing is moved: every stripe draws with the
@@ -356,8 +410,7 @@ void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSe
     uchar *const bits = base.bits();
     const qsizetype bytesPerLine = base.bytesPerLine();
     runInParallel(count, [&](int index) {
-        const Stripe stripe{int(qint64(size.height()) * index / count),
-                            int(qint64(size.height()) * (index + 1) / count)};
+        const Stripe &stripe = borders[size_t(index)];
         // Qt's own fill of the stripe's rows: several times faster than a plain loop.
         QImage(bits + stripe.firstRow * bytesPerLine, size.width(), stripe.endRow - stripe.firstRow,
                bytesPerLine, base.format())
