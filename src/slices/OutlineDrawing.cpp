@@ -108,21 +108,31 @@ RowSpan bodySpan(const QList<QPointF> &vertices, bool fill, const QPen &pen)
     return span;
 }
 
-// The ink of a label made of printable ASCII lies between these offsets from its baseline.
-// Other labels may take glyphs from other faces or stack marks: their rows are not bounded.
-struct AsciiGlyphRows {
+// Printable characters of Latin-1: letters with their accents built in, no marks that stack,
+// nothing that joins or needs other faces.
+bool isPlainLatin1(char16_t c)
+{
+    return (c >= 0x20 && c <= 0x7e) || (c >= 0xa0 && c <= 0xff);
+}
+
+// The ink of a label made of plain Latin-1 lies between these offsets from its baseline: the
+// glyphs' boxes, each at the baseline. Other labels may take glyphs from other faces or stack
+// marks (whose boxes Qt's text measures leave out): their rows are not bounded.
+struct LatinGlyphRows {
     bool known = false;
     double top = 0;
     double bottom = 0;
 };
 
-AsciiGlyphRows asciiGlyphRows(const QPaintDevice *device)
+LatinGlyphRows latinGlyphRows(const QPaintDevice *device)
 {
     const QFontMetricsF metrics(labelFont(), device);
-    AsciiGlyphRows rows;
+    LatinGlyphRows rows;
     rows.top = kInfinity;
     rows.bottom = -kInfinity;
-    for (char16_t c = 0x21; c <= 0x7e; ++c) {
+    for (char16_t c = 0x21; c <= 0xff; ++c) {
+        if (!isPlainLatin1(c))
+            continue;
         const QRectF box = metrics.boundingRect(QChar(c));
         rows.top = std::min(rows.top, box.top());
         rows.bottom = std::max(rows.bottom, box.bottom());
@@ -134,20 +144,16 @@ AsciiGlyphRows asciiGlyphRows(const QPaintDevice *device)
     return rows;
 }
 
-bool isPrintableAscii(const QString &text)
-{
-    return std::all_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7e; });
-}
-
 QPointF labelOrigin(const SlicePolygon &polygon)
 {
     return QPointF(double(polygon.minX) + 10, double(polygon.maxY) - 10);
 }
 
-RowSpan labelSpan(const QString &label, const QPointF &origin, const AsciiGlyphRows &glyphs)
+RowSpan labelSpan(const QString &label, const QPointF &origin, const LatinGlyphRows &glyphs)
 {
-    if (!glyphs.known || !isNear(origin.x()) || !isNear(origin.y()) || !isPrintableAscii(label))
+    if (!glyphs.known || !isNear(origin.x()) || !isNear(origin.y())
+        || !std::all_of(label.cbegin(), label.cend(),
+                        [](QChar c) { return isPlainLatin1(c.unicode()); }))
         return RowSpan::all();
     return {origin.y() + glyphs.top, origin.y() + glyphs.bottom};
 }
@@ -171,7 +177,7 @@ struct PreviewSlices {
 // largest value (truncated), so the runs' extents joined by their maximum are the extent of
 // one pass in list order; a failure is that of the first failing row.
 PreviewSlices prepareSlices(const QList<DrawnRow> &rows, const OutlineSettings &settings,
-                            const AsciiGlyphRows &glyphs)
+                            const LatinGlyphRows &glyphs)
 {
     constexpr int kRowsPerRun = 256;
     const std::int64_t half = halfLineWidth(settings.lineWidth);
@@ -364,7 +370,7 @@ QList<DrawnRow> drawnRows(const SliceList &list)
 DrawnExtent paintPreviewSlices(QPainter &painter, const QList<DrawnRow> &rows,
                                const OutlineSettings &settings)
 {
-    const PreviewSlices prepared = prepareSlices(rows, settings, AsciiGlyphRows());
+    const PreviewSlices prepared = prepareSlices(rows, settings, LatinGlyphRows());
     paintSlices(painter, prepared, settings, nullptr);
     return prepared.extent;
 }
@@ -401,7 +407,7 @@ void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSe
     }
     const int count = stripeCount(size.height(), stripes);
     const PreviewSlices prepared =
-        prepareSlices(rows, settings, count > 1 ? asciiGlyphRows(&base) : AsciiGlyphRows());
+        prepareSlices(rows, settings, count > 1 ? latinGlyphRows(&base) : LatinGlyphRows());
     const std::vector<Stripe> borders = stripesOf(prepared, size, count);
 
     // Each stripe is drawn through a picture of its own over the same memory, with a painter

@@ -283,6 +283,15 @@ QList<DrawnRow> stackedLabels()
     return rows;
 }
 
+// The same with names whose capitals carry accents and rings, reaching higher than plain letters.
+QList<DrawnRow> stackedAccentedLabels()
+{
+    QList<DrawnRow> rows = stackedLabels();
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i].name = QString::fromUtf8("\u00c5\u00c4\u00c9 Fl\u00e4che \u00dd%1 \u00e7\u00fe").arg(i);
+    return rows;
+}
+
 // Sharp spikes up and down, whose mitred tips reach far past their points.
 QList<DrawnRow> spikes()
 {
@@ -379,6 +388,7 @@ void OutlineDrawingTest::previewBaseMatchesPlainDrawing_data()
     }() << normal << qint64(4) << false;
     QTest::newRow("stacked labels, outline") << stackedLabels() << normal << qint64(3) << false;
     QTest::newRow("stacked labels, fill") << stackedLabels() << normal << qint64(10) << true;
+    QTest::newRow("stacked accented labels") << stackedAccentedLabels() << normal << qint64(2) << false;
     QTest::newRow("spikes, width 10") << spikes() << normal << qint64(10) << false;
     QTest::newRow("spikes, width 25") << spikes() << normal << qint64(25) << false;
     QTest::newRow("shallow lines, width 0") << shallowLines() << normal << qint64(0) << false;
@@ -387,7 +397,7 @@ void OutlineDrawingTest::previewBaseMatchesPlainDrawing_data()
     QTest::newRow("long outlines") << longOutlines() << normal << qint64(7) << false;
     QTest::newRow("far and odd points") << oddPoints() << normal << qint64(10) << false;
     QTest::newRow("far and odd points, wide pen") << oddPoints() << normal << qint64(41) << false;
-    QTest::newRow("names beyond ASCII") << wideNames() << normal << qint64(2) << false;
+    QTest::newRow("names beyond Latin-1") << wideNames() << normal << qint64(2) << false;
     QTest::newRow("1x1 picture") << quadGrid(3, 3, 4, 4) << QSize(0, 0) << qint64(10) << false;
     QTest::newRow("one row") << quadGrid(6, 2, 400, 4) << QSize(400, 0) << qint64(1) << false;
     QTest::newRow("one column") << stackedLabels() << QSize(0, 300) << qint64(10) << true;
