@@ -37,30 +37,52 @@ QPen slicePen(std::int64_t lineWidth)
     return pen;
 }
 
-void fillPolygon(QPainter &painter, const SlicePolygon &polygon, const QColor &color)
+// The pens and brushes of the slices, made once for each painter. Pens and brushes made from
+// a colour for every slice, and Qt's one shared empty pen and brush, which every thread
+// counts its uses of, cost more than drawing a small slice when several threads draw at once.
+struct SliceInks {
+    explicit SliceInks(std::int64_t lineWidth)
+        : outline(slicePen(lineWidth)), label(kSliceColor), none(kSliceColor),
+          selection(kSelectionColor), white(kSliceColor), empty(kSliceColor)
+    {
+        none.setStyle(Qt::NoPen);
+        empty.setStyle(Qt::NoBrush);
+    }
+    QPen outline;
+    QPen label;
+    QPen none;
+    QBrush selection;
+    QBrush white;
+    QBrush empty;
+};
+
+void fillPolygon(QPainter &painter, const SlicePolygon &polygon, const QBrush &brush,
+                 const SliceInks &inks)
 {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
+    painter.setPen(inks.none);
+    painter.setBrush(brush);
     painter.drawPolygon(polygon.vertices.constData(), int(polygon.vertices.size()), Qt::OddEvenFill);
 }
 
-void outlinePolygon(QPainter &painter, const SlicePolygon &polygon, const QPen &pen)
+void outlinePolygon(QPainter &painter, const SlicePolygon &polygon, const SliceInks &inks)
 {
     // The pen hangs right of and below the path, as on the toolkit the slices were first
     // drawn with; with the vertices moved up and left by half the line width, the outline is
     // centred on the slice's edge. Qt centres wide pens on the path, so shift it back.
+    const QPen &pen = inks.outline;
     const double shift = pen.width() >= 2 ? pen.width() / 2.0 : 0.0;
     painter.translate(shift, shift);
+    painter.setBrush(inks.empty);
     strokeClosedPolygon(painter, polygon.vertices, pen);
     painter.translate(-shift, -shift);
 }
 // The slice itself, white: filled, or outlined with the line width's pen.
-void drawSliceBody(QPainter &painter, const SlicePolygon &polygon, bool fill, const QPen &pen)
+void drawSliceBody(QPainter &painter, const SlicePolygon &polygon, bool fill, const SliceInks &inks)
 {
     if (fill)
-        fillPolygon(painter, polygon, kSliceColor);
+        fillPolygon(painter, polygon, inks.white, inks);
     else
-        outlinePolygon(painter, polygon, pen);
+        outlinePolygon(painter, polygon, inks);
 }
 
 QFont labelFont()
@@ -218,18 +240,18 @@ struct Stripe {
 void paintSlices(QPainter &painter, const PreviewSlices &prepared, const OutlineSettings &settings,
                  const Stripe *stripe)
 {
-    const QPen pen = slicePen(settings.lineWidth);
+    const SliceInks inks(settings.lineWidth);
     // Only labels use the font. Setting it again for every label took about a third of the
     // time the labels took.
     painter.setFont(labelFont());
     for (const PreviewSlice &slice : prepared.slices) {
         if (!stripe || slice.body.meets(stripe->firstRow, stripe->endRow)) {
             if (slice.selected)
-                fillPolygon(painter, slice.polygon, kSelectionColor);
-            drawSliceBody(painter, slice.polygon, settings.fill, pen);
+                fillPolygon(painter, slice.polygon, inks.selection, inks);
+            drawSliceBody(painter, slice.polygon, settings.fill, inks);
         }
         if (slice.selected && (!stripe || slice.labelRows.meets(stripe->firstRow, stripe->endRow))) {
-            painter.setPen(kSliceColor);
+            painter.setPen(inks.label);
             painter.drawText(labelOrigin(slice.polygon), slice.label);
         }
     }
@@ -303,7 +325,8 @@ std::vector<Stripe> stripesOf(const PreviewSlices &prepared, QSize size, int cou
 void strokeClosedPolygon(QPainter &painter, const QList<QPointF> &vertices, const QPen &pen,
                          int pieceEdges)
 {
-    painter.setBrush(Qt::NoBrush);
+    if (painter.brush().style() != Qt::NoBrush)
+        painter.setBrush(Qt::NoBrush);
     const qsizetype count = vertices.size();
     // A pen of one pixel or less is drawn line by line anyway.
     if (count <= pieceEdges || count < 3 || pen.widthF() <= 1) {
@@ -379,12 +402,12 @@ void paintExportSlices(QPainter &painter, const QList<DrawnRow> &rows,
                        const OutlineSettings &settings)
 {
     const std::int64_t half = halfLineWidth(settings.lineWidth);
-    const QPen pen = slicePen(settings.lineWidth);
+    const SliceInks inks(settings.lineWidth);
     DrawnExtent unused;
     for (const DrawnRow &row : rows) {
         const SlicePolygon polygon =
             buildSlicePolygon(row.pointList, half, settings.width, settings.height, unused);
-        drawSliceBody(painter, polygon, settings.fill, pen);
+        drawSliceBody(painter, polygon, settings.fill, inks);
     }
 }
 
