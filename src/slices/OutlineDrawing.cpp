@@ -257,15 +257,26 @@ void paintSlices(QPainter &painter, const PreviewSlices &prepared, const Outline
     }
 }
 
+// Rough costs of drawing, in microseconds, as measured at 1920 x 1080 with 30-pixel labels.
+constexpr double kPixelCost = 0.0003; // the background
+constexpr double kBodyCost = 3;       // a small slice's fills and outline
+constexpr double kLabelCost = 12;
+// Below this much work, waking the helper threads costs about as much as they save.
+constexpr double kParallelWork = 2000;
 // Stripes lower than this cost more in slices drawn twice, once on each side of a border,
 // than they gain.
 constexpr int kMinStripeRows = 64;
 
-int stripeCount(int height, int requested)
+int stripeCount(const QList<DrawnRow> &rows, QSize size, int requested)
 {
     if (requested > 0)
-        return std::min(requested, height);
-    return std::clamp(height / kMinStripeRows, 1, parallelThreads());
+        return std::min(requested, size.height());
+    double work = double(size.width()) * size.height() * kPixelCost;
+    for (const DrawnRow &row : rows)
+        work += kBodyCost + (row.selected ? kLabelCost : 0);
+    if (work < kParallelWork)
+        return 1;
+    return std::clamp(size.height() / kMinStripeRows, 1, parallelThreads());
 }
 
 // The stripes' borders, placed so that the stripes have about the same work when the slices
@@ -274,10 +285,6 @@ int stripeCount(int height, int requested)
 // stripe has at least one.
 std::vector<Stripe> stripesOf(const PreviewSlices &prepared, QSize size, int count)
 {
-    // Rough costs in microseconds, as measured on 1920 x 1080 with 30-pixel labels.
-    constexpr double kRowPixelCost = 0.0003;
-    constexpr double kBodyCost = 3;
-    constexpr double kLabelCost = 12;
     const int height = size.height();
     std::vector<double> change(size_t(height) + 1, 0.0);
     // What reaches every row, or none, weighs the same in every stripe and is left out.
@@ -298,7 +305,7 @@ std::vector<Stripe> stripesOf(const PreviewSlices &prepared, QSize size, int cou
             spread(slice.labelRows, kLabelCost);
     }
     std::vector<double> workBefore(size_t(height) + 1, 0.0); // work of the rows above a row
-    double perRow = size.width() * kRowPixelCost;
+    double perRow = size.width() * kPixelCost;
     for (int y = 0; y < height; ++y) {
         perRow += change[size_t(y)];
         workBefore[size_t(y) + 1] = workBefore[size_t(y)] + std::max(0.0, perRow);
@@ -428,7 +435,7 @@ void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSe
         base = QImage(); // let go of the old memory before asking for more
         base = makePicture(size.width(), size.height()); // each stripe fills its own rows
     }
-    const int count = stripeCount(size.height(), stripes);
+    const int count = stripeCount(rows, size, stripes);
     const PreviewSlices prepared =
         prepareSlices(rows, settings, count > 1 ? latinGlyphRows(&base) : LatinGlyphRows());
     const std::vector<Stripe> borders = stripesOf(prepared, size, count);

@@ -55,8 +55,8 @@ QImage makePreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &setti
 // The same into `base`, whose memory is used again when it already has the size and is not
 // shared: a picture of 8K and more costs far more to get from the system than to draw.
 // The picture is drawn in horizontal stripes at the same time, with the same pixels as one
-// painter draws: `stripes` of them, or (0) as many as the picture's height and the machine's
-// cores make worth it.
+// painter draws: `stripes` of them, or (0) as many as the work, the picture's height and the
+// machine's cores make worth it.
 void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSettings &settings,
                       DrawnExtent &extent, int stripes = 0);
 
