@@ -64,6 +64,7 @@ private slots:
     void unusableSizesKeepThePicture_data();
     void unusableSizesKeepThePicture();
     void farAwayPointsDrawWithoutError();
+    void brokenPointListKeepsThePicture();
     void redrawStartsFromNothing();
 };
 
@@ -606,6 +607,35 @@ void OutlineDrawingTest::farAwayPointsDrawWithoutError()
     window.cmdDrawSlices();
     QCOMPARE(fake.logLines, QStringList());
     QVERIFY(!window.canvasPreview()->Backdrop().isNull());
+}
+
+void OutlineDrawingTest::brokenPointListKeepsThePicture()
+{
+    // Enough slices to be built in several runs and drawn in stripes; one far down the list
+    // has a point list without its final "/".
+    FakePlatform fake;
+    EdgemarkTool window;
+    window.intWidth = 1920;
+    window.intHeight = 1080;
+    QStringList rows = {"SCREEN"};
+    for (int i = 0; i < 1000; ++i) {
+        const int x = (i % 40) * 48;
+        const int y = (i / 40) * 43;
+        rows << QStringLiteral("s%1|%2:%3/%4:%3/%4:%5/%2:%5/|M").arg(i).arg(x).arg(y).arg(x + 40).arg(y + 35);
+    }
+    fillList(window.XMLList(), rows);
+    window.XMLList()->selectAllRows();
+    window.cmdDrawSlices();
+    QCOMPARE(fake.logLines, QStringList());
+    const QImage before = window.canvasPreview()->Backdrop();
+
+    window.XMLList()->setCellText(701, 1, QStringLiteral("1:2/3:4"));
+    window.cmdDrawSlices();
+    QCOMPARE(fake.logLines,
+             QStringList(QStringLiteral("Routine: EdgemarkTool.cmdDrawSlices Error: Point list entry "
+                                        "without a vertex slot\rReason: The point list does not end "
+                                        "with \"/\"")));
+    QCOMPARE(window.canvasPreview()->Backdrop(), before);
 }
 
 void OutlineDrawingTest::redrawStartsFromNothing()
