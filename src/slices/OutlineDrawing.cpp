@@ -258,8 +258,9 @@ void paintSlices(QPainter &painter, const PreviewSlices &prepared, const Outline
 }
 
 // Rough costs of drawing, in microseconds, as measured at 1920 x 1080 with 30-pixel labels.
-constexpr double kPixelCost = 0.0003; // the background
-constexpr double kBodyCost = 3;       // a small slice's fills and outline
+constexpr double kPixelCost = 0.0003;   // the background
+constexpr double kBodyCost = 3;         // a small slice's fills and outline
+constexpr double kPointTextCost = 0.05; // a long outline's, per character of its point list
 constexpr double kLabelCost = 12;
 // Below this much work, waking the helper threads costs about as much as they save.
 constexpr double kParallelWork = 2000;
@@ -273,7 +274,8 @@ int stripeCount(const QList<DrawnRow> &rows, QSize size, int requested)
         return std::min(requested, size.height());
     double work = double(size.width()) * size.height() * kPixelCost;
     for (const DrawnRow &row : rows)
-        work += kBodyCost + (row.selected ? kLabelCost : 0);
+        work += kBodyCost + double(row.pointList.size()) * kPointTextCost
+            + (row.selected ? kLabelCost : 0);
     if (work < kParallelWork)
         return 1;
     return std::clamp(size.height() / kMinStripeRows, 1, parallelThreads());
