@@ -1,12 +1,19 @@
 #pragma once
 
-// The slices and the quiet platform the outline and export benchmarks share.
+// What the benchmarks share: their slices, a quiet platform and their main().
 
+#include "platform/Memory.h"
 #include "platform/Platform.h"
 #include "slices/EnabledMark.h"
 #include "slices/SliceList.h"
 
+#include <QApplication>
 #include <QStringList>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 
 namespace edgemark::bench {
 
@@ -45,6 +52,29 @@ inline void fillSlices(SliceList *list, qint64 width, qint64 height, int grid = 
         if (i % 10 == 3)
             list->setRowSelected(row, true);
     }
+}
+
+// A benchmark program's main(): offscreen, freed memory kept for reuse, `setUp` once the
+// application exists; "--peak=<side>" runs `peak` for that side instead of the benchmarks.
+inline int benchMain(int argc, char **argv, const std::function<int(long side)> &peak = {},
+                     const std::function<void()> &setUp = {})
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    keepFreedMemoryForReuse();
+    QApplication app(argc, argv);
+    if (setUp)
+        setUp();
+    for (int i = 1; peak && i < argc; ++i) {
+        if (std::strncmp(argv[i], "--peak=", 7) == 0)
+            return peak(std::atol(argv[i] + 7));
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace edgemark::bench

@@ -198,16 +198,5 @@ int peakMemory(long side)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    edgemark::keepFreedMemoryForReuse();
-    QApplication app(argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--peak=", 7) == 0)
-            return peakMemory(std::atol(argv[i] + 7));
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return edgemark::bench::benchMain(argc, argv, peakMemory);
 }

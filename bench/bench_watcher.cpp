@@ -3,6 +3,7 @@
 // read only when its stamp changes) or standing in AdvancedOutput.xml itself (parsed on every
 // tick); and a tick that looks up missing names in folders of many files.
 
+#include "BenchSlices.h"
 #include "mainwindow/EdgemarkTool.h"
 #include "platform/Memory.h"
 #include "platform/Platform.h"
@@ -180,13 +181,5 @@ BENCHMARK(BM_NameAttributeRewrite_2MB)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    edgemark::keepFreedMemoryForReuse();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return edgemark::bench::benchMain(argc, argv);
 }

@@ -87,15 +87,9 @@ BENCHMARK(BM_SizeFieldKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    edgemark::keepFreedMemoryForReuse();
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("EdgemarkBench"));
-    QCoreApplication::setApplicationName(QStringLiteral("bench_window"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return edgemark::bench::benchMain(argc, argv, {}, [] {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("EdgemarkBench"));
+        QCoreApplication::setApplicationName(QStringLiteral("bench_window"));
+    });
 }
