@@ -7,9 +7,9 @@
 #include "platform/Screens.h"
 #include "platform/SharedInstances.h"
 #include "widgets/Canvas.h"
+#include "widgets/TextStyle.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 
 namespace edgemark {
 
@@ -23,28 +23,12 @@ const QString kCanvasArena6 = QStringLiteral("canvasArena6");
 const QString kBtnArena7 = QStringLiteral("btnArena7");
 const QString kCanvasArena7 = QStringLiteral("canvasArena7");
 
-// Design values of a label: window coordinates, translated into its parent's.
-void designLabel(QLabel *label, QWidget *parent, const QRect &rect, const QString &text, int pixels)
+// Places a control at its window coordinates, translated into its parent's.
+void place(QWidget *control, QWidget *parent, const QRect &rect)
 {
-    label->setParent(parent);
-    label->setGeometry(rect.translated(-parent->mapTo(parent->window(), QPoint(0, 0))));
-    label->setTextFormat(Qt::PlainText);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(pixels);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xFF));
-    label->setPalette(palette);
-    label->setAlignment(Qt::AlignCenter);
-    label->setText(text);
-    label->setVisible(true);
-}
-
-void designCanvas(Canvas *canvas, QWidget *parent, const QRect &rect)
-{
-    canvas->setParent(parent);
-    canvas->setGeometry(rect.translated(-parent->mapTo(parent->window(), QPoint(0, 0))));
-    canvas->setVisible(true);
+    control->setParent(parent);
+    control->setGeometry(rect.translated(-parent->mapTo(parent->window(), QPoint(0, 0))));
+    control->setVisible(true);
 }
 } // namespace
 
@@ -92,12 +76,14 @@ void ArenaSelector::CreateControls0()
     // then hooked, found again before each hook.
     auto label = [this](qint64 index, QWidget *parent, const QRect &rect, const QString &text, int pixels) {
         m_controls.AddControl(kLblDecor, new SelectorLblDecorMember(index, this));
-        designLabel(lblDecor(index), parent, rect, text, pixels);
+        QLabel *made = lblDecor(index);
+        place(made, parent, rect);
+        styleLabel(made, pixelSizedFont(pixels), QColor(0xFF, 0xFF, 0xFF), Qt::AlignCenter, text);
     };
     auto canvas = [this](const QString &name, QWidget *parent, const QRect &rect) {
         m_controls.AddControl(name, new Canvas(this));
         Canvas *made = kindCheck<Canvas>(m_controls.ControlByName(name), name);
-        designCanvas(made, parent, rect);
+        place(made, parent, rect);
         return made;
     };
     auto hookTile = [this](const QString &name, bool (ArenaSelector::*down)(Canvas *, qint64, qint64),

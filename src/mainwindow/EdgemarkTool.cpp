@@ -13,10 +13,10 @@
 #include "widgets/CustomcButtonX.h"
 #include "widgets/Rectangle.h"
 #include "widgets/TextField.h"
+#include "widgets/TextStyle.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
 #include <QResizeEvent>
@@ -35,21 +35,7 @@ constexpr int kMaximumSide = 32000;
 
 QFont designFont(const ControlDesign &design)
 {
-    QFont font = design.fontFamily.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
-                                             : QFont(design.fontFamily);
-    font.setPixelSize(design.fontPixels);
-    return font;
-}
-
-// Every colour group alike: the controls keep their look while the window is inactive.
-void setTextColors(QWidget *widget, const QColor &text, std::optional<QColor> base = std::nullopt)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    if (base)
-        palette.setColor(QPalette::Base, *base);
-    widget->setPalette(palette);
+    return pixelSizedFont(design.fontPixels, design.fontFamily);
 }
 } // namespace
 
@@ -210,13 +196,8 @@ void EdgemarkTool::applyDesign(QObject *control, const ControlDesign &design)
         break;
     }
     case ControlKind::Label: {
-        auto *label = static_cast<QLabel *>(widget);
-        label->setTextFormat(Qt::PlainText);
-        label->setAutoFillBackground(false);
-        label->setFont(designFont(design));
-        setTextColors(label, design.textColor);
-        label->setAlignment(design.alignment);
-        label->setText(design.text);
+        styleLabel(static_cast<QLabel *>(widget), designFont(design), design.textColor, design.alignment,
+                   design.text);
         break;
     }
     case ControlKind::TextField: {

@@ -195,19 +195,28 @@ std::function<QObject *(EdgemarkTool &)> member(qint64 index)
     return [index](EdgemarkTool &window) -> QObject * { return new Member(index, window.content()); };
 }
 
-ControlDesign rectDecor(qint64 index, qint64 parent, QRect rect, Locks locks, QColor fill, QColor border)
+// An item placed in the window: in rectDecor(parent), or in the content area for kNoIndex.
+ControlDesign placed(const QString &name, qint64 index, ControlKind kind,
+                     std::function<QObject *(EdgemarkTool &)> create, qint64 parent, QRect rect, Locks locks)
 {
     ControlDesign d;
-    d.name = QStringLiteral("rectDecor");
+    d.name = name;
     d.index = index;
-    d.kind = ControlKind::Rectangle;
-    d.create = member<RectDecorMember>(index);
+    d.kind = kind;
+    d.create = std::move(create);
     if (parent != kNoIndex) {
         d.parentName = QStringLiteral("rectDecor");
         d.parentIndex = parent;
     }
     d.rect = rect;
     d.locks = locks;
+    return d;
+}
+
+ControlDesign rectDecor(qint64 index, qint64 parent, QRect rect, Locks locks, QColor fill, QColor border)
+{
+    ControlDesign d = placed(QStringLiteral("rectDecor"), index, ControlKind::Rectangle,
+                             member<RectDecorMember>(index), parent, rect, locks);
     d.fill = fill;
     d.border = border;
     return d;
@@ -221,15 +230,7 @@ ControlDesign cell(qint64 index, qint64 parent, QRect rect, Locks locks)
 ControlDesign label(const QString &name, qint64 index, std::function<QObject *(EdgemarkTool &)> create,
                     qint64 parent, QRect rect, Locks locks, const QString &text)
 {
-    ControlDesign d;
-    d.name = name;
-    d.index = index;
-    d.kind = ControlKind::Label;
-    d.create = std::move(create);
-    d.parentName = QStringLiteral("rectDecor");
-    d.parentIndex = parent;
-    d.rect = rect;
-    d.locks = locks;
+    ControlDesign d = placed(name, index, ControlKind::Label, std::move(create), parent, rect, locks);
     d.text = text;
     return d;
 }
@@ -242,14 +243,7 @@ ControlDesign lblDecor(qint64 index, qint64 parent, QRect rect, const QString &t
 
 ControlDesign field(const QString &name, qint64 parent, QRect rect, QList<ControlHook> hooks)
 {
-    ControlDesign d;
-    d.name = name;
-    d.kind = ControlKind::TextField;
-    d.create = plain<TextField>();
-    d.parentName = QStringLiteral("rectDecor");
-    d.parentIndex = parent;
-    d.rect = rect;
-    d.locks = kLT;
+    ControlDesign d = placed(name, kNoIndex, ControlKind::TextField, plain<TextField>(), parent, rect, kLT);
     d.hooks = std::move(hooks);
     return d;
 }
@@ -257,17 +251,7 @@ ControlDesign field(const QString &name, qint64 parent, QRect rect, QList<Contro
 ControlDesign button(const QString &name, qint64 index, std::function<QObject *(EdgemarkTool &)> create,
                      qint64 parent, QRect rect, Locks locks, const QString &caption, QList<ControlHook> hooks)
 {
-    ControlDesign d;
-    d.name = name;
-    d.index = index;
-    d.kind = ControlKind::CustomcButtonX;
-    d.create = std::move(create);
-    if (parent != kNoIndex) {
-        d.parentName = QStringLiteral("rectDecor");
-        d.parentIndex = parent;
-    }
-    d.rect = rect;
-    d.locks = locks;
+    ControlDesign d = placed(name, index, ControlKind::CustomcButtonX, std::move(create), parent, rect, locks);
     d.text = caption;
     d.hooks = std::move(hooks);
     return d;
@@ -275,14 +259,7 @@ ControlDesign button(const QString &name, qint64 index, std::function<QObject *(
 
 ControlDesign canvas(const QString &name, qint64 parent, QRect rect, Locks locks, QList<ControlHook> hooks)
 {
-    ControlDesign d;
-    d.name = name;
-    d.kind = ControlKind::Canvas;
-    d.create = plain<Canvas>();
-    d.parentName = QStringLiteral("rectDecor");
-    d.parentIndex = parent;
-    d.rect = rect;
-    d.locks = locks;
+    ControlDesign d = placed(name, kNoIndex, ControlKind::Canvas, plain<Canvas>(), parent, rect, locks);
     d.hooks = std::move(hooks);
     return d;
 }
@@ -398,18 +375,9 @@ QList<ControlDesign> mainWindowPass1()
 {
     QList<ControlDesign> items;
     items << rectDecor(4, kNoIndex, {10, 54, 173, 500}, kLTB, kCellFill, kPanelBorder);
-    {
-        ControlDesign list;
-        list.name = QStringLiteral("XMLList");
-        list.kind = ControlKind::Listbox;
-        list.create = plain<SliceList>();
-        list.parentName = QStringLiteral("rectDecor");
-        list.parentIndex = 4;
-        list.rect = {12, 56, 170, 497};
-        list.locks = kLTB;
-        list.hooks = sliceListHooks();
-        items << list;
-    }
+    items << placed(QStringLiteral("XMLList"), kNoIndex, ControlKind::Listbox, plain<SliceList>(), 4,
+                    {12, 56, 170, 497}, kLTB);
+    items.last().hooks = sliceListHooks();
     items << button(QStringLiteral("btnQuit"), kNoIndex, plain<CustomcButtonX>(), kNoIndex, {10, 600, 173, 66}, kLB,
                     QStringLiteral("IMPORT"),
                     {openHook<CustomcButtonX>(&EdgemarkTool::btnQuit_Open),

@@ -119,10 +119,7 @@ void EdgemarkTool::btnLineWidth_MouseUp(CustomcButtonX *sender, qint64, qint64)
     // bound only, "-" the lower one.
     const qint64 v = intLineWidth;
     if (member->Index == 2 || member->Index == 1) {
-        if (member->Index == 2)
-            intLineWidth = v < 100 ? v + 1 : 100;
-        else
-            intLineWidth = v > 1 ? v - 1 : 1;
+        intLineWidth = member->Index == 2 ? (v < 100 ? v + 1 : 100) : (v > 1 ? v - 1 : 1);
         GuiLabelLineWidth()->setText(intToText(intLineWidth));
     }
     platform().writePreference(kLineWidthKey, intToText(intLineWidth));
@@ -133,14 +130,10 @@ void EdgemarkTool::btnLineWidth_MouseUp(CustomcButtonX *sender, qint64, qint64)
 void EdgemarkTool::btnEnableFill_MouseUp(CustomcButtonX *sender, qint64, qint64)
 {
     auto *member = kindCheck<BtnEnableFillMember>(sender, QStringLiteral("btnEnableFill"));
-    if (member->Index == 1 || member->Index == 0) {
-        member->State = CustomcButtonX::StateSelected;
-        btnEnableFill(1 - member->Index)->State = CustomcButtonX::StateNormal;
+    if (member->Index == 1 || member->Index == 0)
         intEnableFill = member->Index;
-    }
     platform().writePreference(kFillStateKey, intToText(intEnableFill));
-    btnEnableFill(0)->update();
-    btnEnableFill(1)->update();
+    showFillMode();
     cmdDrawSlices();
     hideExportCheckMark();
 }

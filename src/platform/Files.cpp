@@ -64,16 +64,6 @@ std::optional<ModificationTime> modificationTime(const QString &path)
 #endif
 }
 
-QString foldedName(const QString &name)
-{
-    QString folded = name;
-    for (QChar &c : folded) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    }
-    return folded;
-}
-
 // A folder's entries by their names folded to lower-case ASCII, kept until the folder
 // changes: a tick that looks up a missing name in a folder of thousands of files would
 // otherwise list the whole folder every 500 ms.
@@ -105,14 +95,14 @@ QString entryIgnoringCase(const QString &folder, const QString &name)
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const QString &entry : entries) {
             // Of several entries that differ in letter case only, always the same one.
-            QString &kept = listing.entries[foldedName(entry)];
+            QString &kept = listing.entries[asciiLowered(entry)];
             if (kept.isEmpty() || entry < kept)
                 kept = entry;
         }
         listing.settled = std::int64_t(std::time(nullptr)) - time->seconds >= kSettleSeconds;
         found = listings.insert(folder, std::move(listing));
     }
-    return found->entries.value(foldedName(name));
+    return found->entries.value(asciiLowered(name));
 }
 } // namespace
 
@@ -208,7 +198,11 @@ bool readWholeFile(const QString &path, QByteArray &bytes)
         return false;
     }
     bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    if (file.error() != QFileDevice::NoError) {
+        bytes.clear(); // no half of a file
+        return false;
+    }
+    return true;
 }
 
 bool readWholeTextFile(const QString &path, QString &text)

@@ -32,7 +32,7 @@ QString fileName(const QString &path);
 // file that cannot be read, and nothing waits on it.
 // Whether the file can be opened for reading, without reading it.
 bool isReadableFile(const QString &path);
-// Whole-file reads; false when the file cannot be read.
+// Whole-file reads; false, and nothing read, when the file cannot be read.
 bool readWholeFile(const QString &path, QByteArray &bytes);
 bool readWholeTextFile(const QString &path, QString &text);
 // Creates the folder; an existing folder is no error. False when it cannot be made.

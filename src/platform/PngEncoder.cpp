@@ -1,16 +1,13 @@
 #include "platform/PngEncoder.h"
 
 #include "platform/Errors.h"
+#include "platform/Parallel.h"
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
-#include <exception>
-#include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 namespace edgemark {
@@ -194,39 +191,6 @@ void encodeBand(const QImage &picture, Band &band, bool last)
     band.filteredSize = qsizetype(band.rowCount) * qsizetype(filtered.size());
 }
 
-void encodeBands(const QImage &picture, std::vector<Band> &bands)
-{
-    std::atomic<size_t> next{0};
-    std::mutex failureLock;
-    std::exception_ptr failure;
-    const auto work = [&] {
-        try {
-            for (size_t i = next++; i < bands.size(); i = next++)
-                encodeBand(picture, bands[i], i + 1 == bands.size());
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-            next = bands.size();
-        }
-    };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min(cores, bands.size()) - 1;
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i) {
-        try {
-            threads.emplace_back(work);
-        } catch (...) {
-            break; // fewer threads do the same work
-        }
-    }
-    work();
-    for (std::thread &thread : threads)
-        thread.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 QByteArray encode(const QImage &picture, int bandRows)
 {
     if (picture.isNull())
@@ -239,7 +203,9 @@ QByteArray encode(const QImage &picture, int bandRows)
             band.rowCount = std::min(bandRows, picture.height() - row);
             bands.push_back(std::move(band));
         }
-        encodeBands(picture, bands);
+        runInParallel(int(bands.size()), [&](int i) {
+            encodeBand(picture, bands[size_t(i)], size_t(i) + 1 == bands.size());
+        });
 
         qsizetype streamSize = 2 + 4;
         uLong adler = adler32(0L, Z_NULL, 0);

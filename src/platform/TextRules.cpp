@@ -28,6 +28,13 @@ locale_t cLocale()
 }
 } // namespace
 
+QString asciiLowered(QString text)
+{
+    for (QChar &c : text)
+        c = QChar(asciiLower(c.unicode()));
+    return text;
+}
+
 bool textEquals(QStringView a, QStringView b)
 {
     if (a.size() != b.size())

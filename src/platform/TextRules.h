@@ -13,6 +13,9 @@ namespace edgemark {
 // everything else must match exactly.
 bool textEquals(QStringView a, QStringView b);
 bool textEquals(std::string_view a, std::string_view b);
+// The text with its ASCII letters in lower case: a key under which texts that are equal by
+// textEquals are found alike.
+QString asciiLowered(QString text);
 
 // Splits at every occurrence of a separator of one or more characters, keeping empty pieces.
 // An empty text gives no piece; a text without the separator gives itself.

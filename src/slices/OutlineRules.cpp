@@ -4,6 +4,7 @@
 #include "platform/Picture.h"
 #include "platform/TextRules.h"
 
+#include <QStringTokenizer>
 #include <algorithm>
 
 namespace edgemark {
@@ -46,14 +47,7 @@ SlicePolygon buildSlicePolygon(const QString &pointList, std::int64_t halfWidth,
     polygon.vertices.reserve(slotCount);
     const double half = double(halfWidth);
 
-    qsizetype start = 0;
-    while (start <= list.size() && !list.isEmpty()) {
-        qsizetype end = list.indexOf(u'/', start);
-        if (end < 0)
-            end = list.size();
-        const QStringView entry = list.sliced(start, end - start);
-        start = end + 1;
-
+    for (const QStringView entry : list.tokenize(u'/')) {
         const qsizetype colon = entry.indexOf(u':');
         if (colon < 0 || entry.indexOf(u':', colon + 1) >= 0)
             continue;

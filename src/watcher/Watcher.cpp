@@ -112,6 +112,17 @@ private:
         return true;
     }
 
+    // True the first time a version of the composition is found broken or unreadable: each
+    // version is reported once.
+    bool newlyBroken(const QString &file, const QString &stamp)
+    {
+        const QString key = version(file, stamp);
+        if (key == m_brokenComposition)
+            return false;
+        m_brokenComposition = key;
+        return true;
+    }
+
     QString resolumeFolder() const
     {
         return childOf(platform().documentsFolder(), QStringLiteral("Resolume ") + w.strArenaVer);
@@ -189,10 +200,9 @@ private:
     {
         if (textEquals(current.name, w.strLastCompName)) {
             const QString file = compositionFile();
-            if (!isExistingItem(file))
-                return std::nullopt;
+            // No stamp: no such file.
             const QString stamp = modificationStamp(file);
-            if (textEquals(stamp, w.strCompTime))
+            if (stamp.isEmpty() || textEquals(stamp, w.strCompTime))
                 return std::nullopt;
             // A version already reported as broken is no news: taking it up again would report
             // it and reload the preset every second tick for as long as it stays broken.
@@ -213,35 +223,27 @@ private:
         const QString previousName = w.strLastCompName;
         w.strLastCompName = current.name;
         const QString file = compositionFile();
-        if (isExistingItem(file)) {
-            const QString stamp = modificationStamp(file);
-            QByteArray bytes;
+        if (const QString stamp = modificationStamp(file); !stamp.isEmpty()) {
             bool parsed = false;
-            if (!readWholeFile(file, bytes)) {
-                // Like a broken file: reported once, the size kept, and the tick goes on.
-                if (version(file, stamp) != m_brokenComposition) {
-                    m_brokenComposition = version(file, stamp);
-                    logRoutineError(kTickRoutine, QStringLiteral("Cannot read ") + file,
-                                    QStringLiteral("The file cannot be read"));
+            try {
+                m_compositionDocument.loadFile(file);
+                parsed = true;
+            } catch (const XmlError &) {
+                if (firstFailure(file, stamp)) {
+                    w.strLastCompName = previousName; // so that the next tick parses it again
+                    return halfWritten();
                 }
-            } else {
-                try {
-                    m_compositionDocument.loadUtf8(std::string_view(bytes.constData(), size_t(bytes.size())));
-                    parsed = true;
-                } catch (const XmlError &) {
-                    if (firstFailure(file, stamp)) {
-                        w.strLastCompName = previousName; // so that the next tick parses it again
-                        return halfWritten();
-                    }
-                    if (version(file, stamp) != m_brokenComposition) {
-                        m_brokenComposition = version(file, stamp);
-                        platform().showMessage(QStringLiteral("Cannot find ") + w.strArenaVer
-                                               + QStringLiteral(" Composition (") + w.strLastCompName
-                                               + QStringLiteral(".avc) file!"));
-                    }
+                if (newlyBroken(file, stamp)) {
+                    platform().showMessage(QStringLiteral("Cannot find ") + w.strArenaVer
+                                           + QStringLiteral(" Composition (") + w.strLastCompName
+                                           + QStringLiteral(".avc) file!"));
                 }
+            } catch (const EdgemarkError &e) {
+                // Unreadable: like a broken file, reported once, the size kept, and the tick
+                // goes on.
+                if (newlyBroken(file, stamp))
+                    logRoutineError(kTickRoutine, e.message(), e.reason());
             }
-            bytes.clear();
             if (parsed) {
                 m_brokenComposition.clear();
                 if (!textEquals(stamp, w.strCompTime)) {
@@ -296,25 +298,21 @@ private:
     // Loads the preset when its stamp changed. An end of the tick, when it ends here.
     std::optional<End> presetLoadStage()
     {
-        if (!isExistingItem(m_presetFile))
+        // The stamp before the content: a save between the two is then seen on the next tick.
+        // No stamp: no such file.
+        const QString stamp = modificationStamp(m_presetFile);
+        if (stamp.isEmpty())
             return std::nullopt;
         // Whether the file can be read is asked on every tick, so that an unreadable file is
         // reported every time; the file itself is read only when its stamp has changed (a
         // preset of 100 MB would otherwise be read twice a second).
-        const bool readable = isReadableFile(m_presetFile);
-        if (!readable)
-            platform().showMessage(QStringLiteral("Cannot read file?"));
-        // The stamp before the content: a save between the two is then seen on the next tick.
-        const QString stamp = modificationStamp(m_presetFile);
-        if (textEquals(stamp, w.strPresetTime))
-            return std::nullopt;
+        const bool unchanged = textEquals(stamp, w.strPresetTime);
         QByteArray bytes;
-        bool readFailed = !readable;
-        if (readable && !readWholeFile(m_presetFile, bytes)) {
-            bytes.clear();
-            readFailed = true;
+        const bool readFailed = unchanged ? !isReadableFile(m_presetFile) : !readWholeFile(m_presetFile, bytes);
+        if (readFailed)
             platform().showMessage(QStringLiteral("Cannot read file?"));
-        }
+        if (unchanged)
+            return std::nullopt;
         QString presetText = nameAttributeRewrite(QString::fromUtf8(bytes));
         bytes.clear();
         try {

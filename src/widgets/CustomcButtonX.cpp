@@ -3,9 +3,9 @@
 #include "platform/Picture.h"
 #include "platform/Platform.h"
 #include "platform/TextRules.h"
+#include "widgets/TextStyle.h"
 
 #include <QEnterEvent>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -96,8 +96,7 @@ void CustomcButtonX::drawFace()
     g.setBrush(Qt::NoBrush);
     g.drawRect(QRect(0, 0, int(w - 1), int(h - 1)));
 
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(kCaptionPixelSize);
+    const QFont font = pixelSizedFont(kCaptionPixelSize);
     g.setFont(font);
     g.setPen(QColor(0xFF, 0xFF, 0xFF));
 
