@@ -72,6 +72,32 @@ void writeFile(const QString &path, const QByteArray &content)
     }
 }
 
+// The first tick loads the set-up; the measured ones find it unchanged. False, with the
+// benchmark skipped, when a tick does not end normally.
+bool measureUnchangedTicks(benchmark::State &state, BenchPlatform &fake, const QString &expectedStatus)
+{
+    installPlatform(&fake);
+    bool normal = true;
+    {
+        EdgemarkTool window;
+        window.strArenaVer = QStringLiteral("Arena");
+        window.Timer1_Action(window.Timer1());
+        if (window.GuiLabelBottomInfo()->text() != expectedStatus || fake.messages || fake.logLines) {
+            state.SkipWithError("the first tick did not load the set-up");
+            normal = false;
+        } else {
+            for (auto _ : state)
+                window.Timer1_Action(window.Timer1());
+            if (fake.messages || fake.logLines || !window.Timer1()->isActive()) {
+                state.SkipWithError("a tick did not end normally");
+                normal = false;
+            }
+        }
+    }
+    installPlatform(nullptr);
+    return normal;
+}
+
 enum class SetupPlace { NamedPreset, AdvancedOutputItself };
 
 void runTicks(benchmark::State &state, SetupPlace place, qsizetype megabytes = 2)
@@ -92,27 +118,11 @@ void runTicks(benchmark::State &state, SetupPlace place, qsizetype megabytes = 2
     } else {
         writeFile(resolume + QStringLiteral("/Preferences/AdvancedOutput.xml"), big);
     }
-    installPlatform(&fake);
-
-    EdgemarkTool window;
-    window.strArenaVer = QStringLiteral("Arena");
-    window.Timer1_Action(window.Timer1()); // the first tick loads everything
     const QString expected = place == SetupPlace::NamedPreset
         ? QStringLiteral("COMP: Inside Effect > MAP: 2 Faces")
         : QStringLiteral("COMP: Inside Effect > MAP: AdvancedOutput");
-    if (window.GuiLabelBottomInfo()->text() != expected || fake.messages || fake.logLines) {
-        state.SkipWithError("the first tick did not load the set-up");
-        installPlatform(nullptr);
-        return;
-    }
-
-    for (auto _ : state)
-        window.Timer1_Action(window.Timer1());
-
-    if (fake.messages || fake.logLines || !window.Timer1()->isActive())
-        state.SkipWithError("a tick did not end normally");
-    state.counters["setup_bytes"] = double(big.size());
-    installPlatform(nullptr);
+    if (measureUnchangedTicks(state, fake, expected))
+        state.counters["setup_bytes"] = double(big.size());
 }
 
 void BM_TickUnchanged_NamedPreset(benchmark::State &state)
@@ -142,22 +152,7 @@ void BM_TickUnchanged_MissingNamesAmong(benchmark::State &state)
         const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
         utimes(QFile::encodeName(resolume + folder).constData(), old);
     }
-    installPlatform(&fake);
-
-    EdgemarkTool window;
-    window.strArenaVer = QStringLiteral("Arena");
-    window.Timer1_Action(window.Timer1());
-    if (window.GuiLabelBottomInfo()->text() != QStringLiteral("COMP: Inside Effect > MAP: 2 Faces")
-        || fake.messages || fake.logLines) {
-        state.SkipWithError("the first tick did not load the set-up");
-        installPlatform(nullptr);
-        return;
-    }
-    for (auto _ : state)
-        window.Timer1_Action(window.Timer1());
-    if (fake.messages || fake.logLines || !window.Timer1()->isActive())
-        state.SkipWithError("a tick did not end normally");
-    installPlatform(nullptr);
+    measureUnchangedTicks(state, fake, QStringLiteral("COMP: Inside Effect > MAP: 2 Faces"));
 }
 
 void BM_TickUnchanged_SetupInAdvancedOutput(benchmark::State &state)
