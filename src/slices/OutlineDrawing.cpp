@@ -202,7 +202,7 @@ PreviewSlices prepareSlices(const QList<DrawnRow> &rows, const OutlineSettings &
                             const LatinGlyphRows &glyphs)
 {
     constexpr int kRowsPerRun = 256;
-    const std::int64_t half = halfLineWidth(settings.lineWidth);
+    const std::int64_t shift = vertexShift(settings.lineWidth, settings.fill);
     const QPen pen = slicePen(settings.lineWidth);
     PreviewSlices prepared;
     prepared.slices.resize(size_t(rows.size()));
@@ -213,7 +213,7 @@ PreviewSlices prepareSlices(const QList<DrawnRow> &rows, const OutlineSettings &
         for (qsizetype i = qsizetype(run) * kRowsPerRun; i < end; ++i) {
             const DrawnRow &row = rows.at(i);
             PreviewSlice &slice = prepared.slices[size_t(i)];
-            slice.polygon = buildSlicePolygon(row.pointList, half, settings.width,
+            slice.polygon = buildSlicePolygon(row.pointList, shift, settings.width,
                                               settings.height, extents[size_t(run)]);
             slice.selected = row.selected;
             slice.body = bodySpan(slice.polygon.vertices, settings.fill, pen);
@@ -410,12 +410,12 @@ DrawnExtent paintPreviewSlices(QPainter &painter, const QList<DrawnRow> &rows,
 void paintExportSlices(QPainter &painter, const QList<DrawnRow> &rows,
                        const OutlineSettings &settings)
 {
-    const std::int64_t half = halfLineWidth(settings.lineWidth);
+    const std::int64_t shift = vertexShift(settings.lineWidth, settings.fill);
     const SliceInks inks(settings.lineWidth);
     DrawnExtent unused;
     for (const DrawnRow &row : rows) {
         const SlicePolygon polygon =
-            buildSlicePolygon(row.pointList, half, settings.width, settings.height, unused);
+            buildSlicePolygon(row.pointList, shift, settings.width, settings.height, unused);
         drawSliceBody(painter, polygon, settings.fill, inks);
     }
 }
@@ -520,8 +520,10 @@ void EdgemarkTool::cmdDrawSlices()
         QPainter painter(&preview);
         painter.drawImage(centredOffset(scaled.width(), scaled.height(), w, h), scaled);
 
-        const CompositionCaption caption =
-            compositionCaption(base.width(), base.height(), extent, halfLineWidth(settings.lineWidth));
+        // The warning follows what is drawn: a fill reaches exactly to the slice's largest
+        // coordinates, an outline half a line width less far.
+        const CompositionCaption caption = compositionCaption(
+            base.width(), base.height(), extent, vertexShift(settings.lineWidth, settings.fill));
         painter.setPen(caption.color);
         painter.setFont(pixelFont(QStringLiteral("Helvetica"), 15));
         painter.drawText(QPointF(1, h - 1), caption.text);

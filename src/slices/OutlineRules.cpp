@@ -31,6 +31,11 @@ std::int64_t halfLineWidth(std::int64_t lineWidth)
     return lineWidth / 2; // C++ division truncates toward zero, like the rule asks
 }
 
+std::int64_t vertexShift(std::int64_t lineWidth, bool fill)
+{
+    return fill ? 0 : halfLineWidth(lineWidth);
+}
+
 SlicePolygon buildSlicePolygon(const QString &pointList, std::int64_t halfWidth,
                                std::int64_t width, std::int64_t height, DrawnExtent &extent)
 {
@@ -85,10 +90,10 @@ QString sliceLabel(const QString &name, const SlicePolygon &polygon)
 }
 
 CompositionCaption compositionCaption(std::int64_t pictureWidth, std::int64_t pictureHeight,
-                                      const DrawnExtent &extent, std::int64_t halfWidth)
+                                      const DrawnExtent &extent, std::int64_t shift)
 {
-    const bool widthShort = lessThan(pictureWidth, extent.maxX, halfWidth);
-    const bool heightShort = lessThan(pictureHeight, extent.maxY, halfWidth);
+    const bool widthShort = lessThan(pictureWidth, extent.maxX, shift);
+    const bool heightShort = lessThan(pictureHeight, extent.maxY, shift);
 
     CompositionCaption caption;
     caption.text = QStringLiteral("COMPOSITION SIZE: ") + intToText(pictureWidth)

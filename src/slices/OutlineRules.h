@@ -12,8 +12,13 @@ namespace edgemark {
 // The rules that turn slice rows into drawing instructions. Pure functions, so the drawing,
 // the export and the tests share one definition.
 
-// Half the line width, truncated toward zero: every vertex moves up and left by this much.
+// Half the line width, truncated toward zero.
 std::int64_t halfLineWidth(std::int64_t lineWidth);
+
+// How far every vertex moves up and left. An outline's pen hangs right of and below the path,
+// so its vertices move by half the line width to centre it on the slice's edges; a fill has no
+// pen and stays at the slice's own coordinates.
+std::int64_t vertexShift(std::int64_t lineWidth, bool fill);
 
 // The outline picture's size for a composition size: one pixel larger each way. Throws the
 // picture size error when a side is out of range; the sides are checked before anything is
@@ -26,7 +31,7 @@ struct DrawnExtent {
     std::int64_t maxY = 0;
 };
 
-// One slice ready to draw: its vertices (already shifted by the half line width) and its
+// One slice ready to draw: its vertices (already shifted, see vertexShift) and its
 // bounds, which place the slice label.
 struct SlicePolygon {
     QList<QPointF> vertices;
@@ -49,13 +54,13 @@ QString pointListEntry(const QString &x, const QString &y);
 QString sliceLabel(const QString &name, const SlicePolygon &polygon);
 
 // The caption under the preview and its colour. pictureWidth and pictureHeight are the
-// outline picture's sides (composition size + 1).
+// outline picture's sides (composition size + 1); shift is the vertices' (vertexShift).
 struct CompositionCaption {
     QString text;
     QColor color;
 };
 CompositionCaption compositionCaption(std::int64_t pictureWidth, std::int64_t pictureHeight,
-                                      const DrawnExtent &extent, std::int64_t halfWidth);
+                                      const DrawnExtent &extent, std::int64_t shift);
 
 // The size of a picture scaled to fit inside a box, both sides truncated toward zero.
 struct ScaledSize {

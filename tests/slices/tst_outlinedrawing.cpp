@@ -56,10 +56,12 @@ private slots:
     void previewBaseMatchesLayeredDrawing();
     void previewBaseMatchesPlainDrawing_data();
     void previewBaseMatchesPlainDrawing();
+    void selectionAndFill_data();
     void selectionAndFill();
     void sliceLabelPlacement();
     void scaledPreview_data();
     void scaledPreview();
+    void captionWarningIsRed_data();
     void captionWarningIsRed();
     void unusableSizesKeepThePicture_data();
     void unusableSizesKeepThePicture();
@@ -207,7 +209,7 @@ QImage plainPreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &sett
     QImage base = makeFilledPicture(settings.width + 1, settings.height + 1, kBase);
     QPainter painter(&base);
     const QColor white(254, 254, 254);
-    const qint64 half = halfLineWidth(settings.lineWidth);
+    const qint64 shift = vertexShift(settings.lineWidth, settings.fill);
     QPen pen(white);
     pen.setWidth(int(std::clamp<qint64>(settings.lineWidth, 0, 32767)));
     pen.setJoinStyle(Qt::MiterJoin);
@@ -217,7 +219,7 @@ QImage plainPreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &sett
     extent = DrawnExtent();
     for (const DrawnRow &row : rows) {
         const SlicePolygon polygon =
-            buildSlicePolygon(row.pointList, half, settings.width, settings.height, extent);
+            buildSlicePolygon(row.pointList, shift, settings.width, settings.height, extent);
         const auto fillWith = [&](const QColor &colour) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(colour);
@@ -447,28 +449,56 @@ void OutlineDrawingTest::previewBaseMatchesPlainDrawing()
     }
 }
 
+void OutlineDrawingTest::selectionAndFill_data()
+{
+    QTest::addColumn<qint64>("lineWidth");
+    QTest::addColumn<bool>("fill");
+    QTest::addColumn<QRect>("white");
+    QTest::addColumn<QRect>("selection"); // where the selection colour still shows
+    // The slice spans 100-300 x 80-220. Filled, the white fill lies exactly on the slice and
+    // covers the selection fill under it. Outlined, the outline is centred on the slice's edges
+    // and the selection fill, moved up and left with the outline's vertices, shows inside it.
+    const QRect slice(100, 80, 200, 140);
+    for (const qint64 width : {1, 2, 10, 100})
+        QTest::addRow("filled, width %lld", width) << width << true << slice << QRect();
+    QTest::newRow("outline, width 1") << qint64(1) << false << QRect(100, 80, 201, 141)
+                                      << QRect(101, 81, 199, 139);
+    QTest::newRow("outline, width 2") << qint64(2) << false << QRect(99, 79, 202, 142)
+                                      << QRect(101, 81, 198, 138);
+    QTest::newRow("outline, width 10") << qint64(10) << false << QRect(95, 75, 210, 150)
+                                       << QRect(105, 85, 190, 130);
+    QTest::newRow("outline, width 100") << qint64(100) << false << QRect(50, 30, 300, 240)
+                                        << QRect(150, 130, 100, 40);
+}
+
 void OutlineDrawingTest::selectionAndFill()
 {
+    QFETCH(qint64, lineWidth);
+    QFETCH(bool, fill);
+    QFETCH(QRect, white);
+    QFETCH(QRect, selection);
     OutlineSettings settings;
-    settings.width = 300;
-    settings.height = 200;
-    settings.lineWidth = 4;
-    const QString square = QStringLiteral("100:50/200:50/200:150/100:150/");
+    settings.width = 400;
+    settings.height = 300;
+    settings.lineWidth = lineWidth;
+    settings.fill = fill;
+    const QString slice = QStringLiteral("100:80/300:80/300:220/100:220/");
     DrawnExtent extent;
+    const auto areaOf = [](const QImage &image, const QColor &colour) {
+        QRect area;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (pixel(image, x, y) == colour)
+                    area |= QRect(x, y, 1, 1);
+        return area;
+    };
 
-    // Outline mode: the selection fill shows inside the white outline.
-    settings.fill = false;
-    QImage base = makePreviewBase({{"S", square, true}}, settings, extent);
-    QCOMPARE(pixel(base, 170, 70), QColor(55, 55, 99));
-    QCOMPARE(pixel(base, 150, 48), QColor(254, 254, 254)); // on the outline (shifted by 2)
-    QCOMPARE(pixel(base, 20, 20), kBase);
-    base = makePreviewBase({{"S", square, false}}, settings, extent);
-    QCOMPARE(pixel(base, 170, 70), kBase);
-
-    // Fill mode: the white fill covers the selection fill.
-    settings.fill = true;
-    base = makePreviewBase({{"S", square, true}}, settings, extent);
-    QCOMPARE(pixel(base, 170, 70), QColor(254, 254, 254));
+    QImage base = makePreviewBase({{"", slice, true}}, settings, extent);
+    QCOMPARE(areaOf(base, QColor(254, 254, 254)), white);
+    QCOMPARE(areaOf(base, QColor(55, 55, 99)), selection);
+    base = makePreviewBase({{"", slice, false}}, settings, extent);
+    QCOMPARE(areaOf(base, QColor(254, 254, 254)), white);
+    QCOMPARE(areaOf(base, QColor(55, 55, 99)), QRect());
 }
 
 // A selected slice is labelled with its name, "(", min x, "/", min y (no closing parenthesis),
@@ -539,17 +569,33 @@ void OutlineDrawingTest::scaledPreview()
     QCOMPARE(direct.size(), scaled.size());
 }
 
+void OutlineDrawingTest::captionWarningIsRed_data()
+{
+    QTest::addColumn<qint64>("fill");
+    QTest::addColumn<QString>("rightEdge");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("outline past the edge") << qint64(0) << "1927" << true;
+    QTest::newRow("outline within") << qint64(0) << "1926" << false;
+    QTest::newRow("fill past the edge") << qint64(1) << "1922" << true;
+    QTest::newRow("fill within") << qint64(1) << "1921" << false;
+}
+
 void OutlineDrawingTest::captionWarningIsRed()
 {
+    QFETCH(qint64, fill);
+    QFETCH(QString, rightEdge);
+    QFETCH(bool, warning);
     FakePlatform fake;
     EdgemarkTool window;
-    fillList(window.XMLList(), {"SCREEN", "wide|0:0/1927:0/1927:100/0:100/|M"});
+    fillList(window.XMLList(), {"SCREEN", "wide|0:0/" + rightEdge + ":0/" + rightEdge + ":100/0:100/|M"});
     window.intWidth = 1920;
     window.intHeight = 1080;
+    window.intEnableFill = fill;
     window.cmdDrawSlices();
     const QImage preview = window.canvasPreview()->Backdrop();
-    QVERIFY(hasPixelOfColour(preview, QRect(0, 470, 684, 15), QColor(254, 25, 25)));
-    QVERIFY(!hasPixelOfColour(preview, QRect(0, 470, 684, 15), QColor(254, 254, 254)));
+    const QRect caption(0, 470, 684, 15);
+    QCOMPARE(hasPixelOfColour(preview, caption, QColor(254, 25, 25)), warning);
+    QCOMPARE(hasPixelOfColour(preview, caption, QColor(254, 254, 254)), !warning);
 }
 
 void OutlineDrawingTest::unusableSizesKeepThePicture_data()

@@ -68,6 +68,7 @@ private slots:
     void realPresetGivesWhatQtWouldWrite();
     void outlineIsCentredOnTheEdge_data();
     void outlineIsCentredOnTheEdge();
+    void fillModeAndSelection_data();
     void fillModeAndSelection();
     void previewAndExportDrawTheSameSlices();
     void zeroSizeGivesOnePixel();
@@ -192,21 +193,49 @@ void OutlineExportTest::outlineIsCentredOnTheEdge()
     QCOMPARE(covered.join(QLatin1Char(' ')), columns);
 }
 
+void OutlineExportTest::fillModeAndSelection_data()
+{
+    QTest::addColumn<qint64>("lineWidth");
+    QTest::addColumn<bool>("fill");
+    QTest::addColumn<QRect>("covered");
+    // The slice spans 100-300 x 80-220. A fill covers exactly the slice; an outline is centred
+    // on its edges.
+    const QRect slice(100, 80, 200, 140);
+    for (const qint64 width : {1, 2, 10, 100})
+        QTest::addRow("filled, width %lld", width) << width << true << slice;
+    QTest::newRow("outline, width 1") << qint64(1) << false << QRect(100, 80, 201, 141);
+    QTest::newRow("outline, width 2") << qint64(2) << false << QRect(99, 79, 202, 142);
+    QTest::newRow("outline, width 10") << qint64(10) << false << QRect(95, 75, 210, 150);
+    QTest::newRow("outline, width 100") << qint64(100) << false << QRect(50, 30, 300, 240);
+}
+
 void OutlineExportTest::fillModeAndSelection()
 {
+    QFETCH(qint64, lineWidth);
+    QFETCH(bool, fill);
+    QFETCH(QRect, covered);
     ExportFixture f;
-    f.window.intEnableFill = 1;
+    f.window.intWidth = 400;
+    f.window.intHeight = 300;
+    f.window.intLineWidth = lineWidth;
+    f.window.intEnableFill = fill ? 1 : 0;
+    fillList(f.window.XMLList(), {"SCREEN", "box|100:80/300:80/300:220/100:220/|M"});
     f.window.cmdSavePIC();
     const QString target = outlinesFolder(f.fake) + QStringLiteral("/Stage Left-outline.png");
-    const QImage filled = readPng(target);
-    QCOMPARE(filled.pixel(100, 50), qRgba(254, 254, 254, 255));
-    QCOMPARE(filled.pixel(147, 77), qRgba(254, 254, 254, 255));
-    QCOMPARE(filled.pixel(149, 79), qRgba(0, 0, 0, 0)); // shifted up and left by 2
+    const QImage image = readPng(target);
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)))
+                drawn |= QRect(x, y, 1, 1);
+    QCOMPARE(drawn, covered);
+    if (fill) // every pixel of the slice, nothing around it
+        QCOMPARE(image.pixel(covered.bottomRight()), qRgba(254, 254, 254, 255));
 
     // The selection plays no part in the export.
     f.window.XMLList()->setRowSelected(1, true);
     f.window.cmdSavePIC();
-    QCOMPARE(readPng(target), filled);
+    QCOMPARE(readPng(target), image);
 }
 
 void OutlineExportTest::previewAndExportDrawTheSameSlices()

@@ -125,34 +125,42 @@ void OutlineRulesTest::label()
 
 void OutlineRulesTest::caption_data()
 {
+    QTest::addColumn<bool>("fill");
     QTest::addColumn<qint64>("maxX");
     QTest::addColumn<qint64>("maxY");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("warning");
 
     const QString size = QStringLiteral("COMPOSITION SIZE: 1921x1081");
-    QTest::newRow("nothing drawn") << qint64(0) << qint64(0) << size << false;
-    QTest::newRow("x 1926") << qint64(1926) << qint64(0) << size << false;
-    QTest::newRow("x 1927") << qint64(1927) << qint64(0)
-                            << size + " - WARNING: COMP WIDTH SIZE TOO SMALL" << true;
-    QTest::newRow("y 1086") << qint64(0) << qint64(1086) << size << false;
-    QTest::newRow("y 1087") << qint64(0) << qint64(1087)
-                            << size + " - WARNING: COMP HEIGHT SIZE TOO SMALL" << true;
-    QTest::newRow("both") << qint64(1927) << qint64(1087)
+    const QString width = size + " - WARNING: COMP WIDTH SIZE TOO SMALL";
+    const QString height = size + " - WARNING: COMP HEIGHT SIZE TOO SMALL";
+    QTest::newRow("nothing drawn") << false << qint64(0) << qint64(0) << size << false;
+    // Outlines reach half a line width less far than their points.
+    QTest::newRow("x 1926") << false << qint64(1926) << qint64(0) << size << false;
+    QTest::newRow("x 1927") << false << qint64(1927) << qint64(0) << width << true;
+    QTest::newRow("y 1086") << false << qint64(0) << qint64(1086) << size << false;
+    QTest::newRow("y 1087") << false << qint64(0) << qint64(1087) << height << true;
+    QTest::newRow("both") << false << qint64(1927) << qint64(1087)
                           << size + " - WARNING: COMP SIZE TOO SMALL" << true;
     QTest::newRow("huge extent does not overflow")
-        << qint64(std::numeric_limits<qint64>::max()) << qint64(0)
-        << size + " - WARNING: COMP WIDTH SIZE TOO SMALL" << true;
+        << false << qint64(std::numeric_limits<qint64>::max()) << qint64(0) << width << true;
+    // A fill reaches exactly to its points: the picture's last column is 1920.
+    QTest::newRow("filled, x 1921") << true << qint64(1921) << qint64(0) << size << false;
+    QTest::newRow("filled, x 1922") << true << qint64(1922) << qint64(0) << width << true;
+    QTest::newRow("filled, y 1081") << true << qint64(0) << qint64(1081) << size << false;
+    QTest::newRow("filled, y 1082") << true << qint64(0) << qint64(1082) << height << true;
 }
 
 void OutlineRulesTest::caption()
 {
+    QFETCH(bool, fill);
     QFETCH(qint64, maxX);
     QFETCH(qint64, maxY);
     QFETCH(QString, text);
     QFETCH(bool, warning);
     // 1920 x 1080 with line width 10.
-    const CompositionCaption caption = compositionCaption(1921, 1081, DrawnExtent{maxX, maxY}, 5);
+    const CompositionCaption caption =
+        compositionCaption(1921, 1081, DrawnExtent{maxX, maxY}, vertexShift(10, fill));
     QCOMPARE(caption.text, text);
     QCOMPARE(caption.color, warning ? QColor(254, 25, 25) : QColor(254, 254, 254));
 }
