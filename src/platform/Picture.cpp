@@ -86,7 +86,10 @@ bool savePng(const QByteArray &png, const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(png) != png.size()) {
+    // A small picture stays in the file's write buffer until commit(), and Qt's commit() does
+    // not fail when writing that buffer fails: a full disk would replace the earlier file with
+    // a cut one and report success. Flush first, so every byte is known to be written.
+    if (file.write(png) != png.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -10,6 +10,9 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace edgemark;
 using namespace edgemark::test;
 
@@ -36,6 +39,26 @@ QStringList filesUnder(const QString &folder)
     files.sort();
     return files;
 }
+
+// While it lives, files of this process cannot grow past a size, as on a disk that is full:
+// a write that would pass it fails instead of ending the process.
+struct FileSizeLimit {
+    rlimit before{};
+    void (*handlerBefore)(int) = SIG_DFL;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before);
+        handlerBefore = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, handlerBefore);
+    }
+};
 
 struct ExportFixture {
     QTemporaryDir documents;
@@ -87,6 +110,8 @@ private slots:
     void namesBeginningWithColonStayInOutlines();
     void largestSizesReadBack_data();
     void largestSizesReadBack();
+    void fullDiskKeepsEarlierFiles_data();
+    void fullDiskKeepsEarlierFiles();
 };
 
 void OutlineExportTest::writesBothPictures()
@@ -541,6 +566,59 @@ void OutlineExportTest::largestSizesReadBack()
     // Filled from the first pixel to the last.
     QCOMPARE(image.pixel(0, 0), qRgba(254, 254, 254, 255));
     QCOMPARE(image.pixel(int(width), int(height)), qRgba(254, 254, 254, 255));
+}
+
+void OutlineExportTest::fullDiskKeepsEarlierFiles_data()
+{
+    QTest::addColumn<int>("slices");
+    // Qt keeps up to 16 KiB in a file's buffer until the file is closed.
+    QTest::newRow("picture under 16 KiB") << 4;
+    QTest::newRow("picture over 16 KiB") << 400;
+}
+
+void OutlineExportTest::fullDiskKeepsEarlierFiles()
+{
+    QFETCH(int, slices);
+    ExportFixture f;
+    f.window.intWidth = 1920;
+    f.window.intHeight = 1080;
+    f.window.intLineWidth = 3;
+    // Slanted quads, so that the picture does not pack into a few bytes.
+    QStringList rows{"SCREEN"};
+    for (int i = 0; i < slices; ++i) {
+        const int x = 20 + (i * 97) % 1800;
+        const int y = 20 + (i * 61) % 950;
+        rows << QStringLiteral("s%1|%2:%3/%4:%5/%6:%7/%8:%9/|M")
+                    .arg(i).arg(x).arg(y).arg(x + 80).arg(y + 7 + i % 13).arg(x + 71).arg(y + 95)
+                    .arg(x - 3).arg(y + 60);
+    }
+    fillList(f.window.XMLList(), rows);
+    const QString outlines = outlinesFolder(f.fake);
+    const QString target = outlines + QStringLiteral("/Stage Left-outline.png");
+    const QString first = outlines + QStringLiteral("/Advanced Output.png");
+    f.window.cmdSavePIC();
+    const qint64 pngSize = QFileInfo(target).size();
+    QCOMPARE(pngSize < 16 * 1024, slices < 100);
+
+    // Earlier exports that the next one would replace.
+    const QByteArray earlier(20000, 'e');
+    for (const QString &path : {first, target}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(earlier), qint64(earlier.size()));
+    }
+    {
+        const FileSizeLimit full(rlim_t(pngSize / 2));
+        f.window.cmdSavePIC();
+    }
+    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("ERROR"));
+    for (const QString &path : {first, target}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll() == earlier, qPrintable(path));
+    }
+    // No half-written file is left beside them either.
+    QCOMPARE(filesUnder(outlines), QStringList({"Advanced Output.png", "Stage Left-outline.png"}));
 }
 
 QTEST_MAIN(OutlineExportTest)
