@@ -360,6 +360,7 @@ void TestWatcherTick::importedFile_data()
 
     QTest::newRow("xml") << "Stage Left.xml" << "Stage Left";
     QTest::newRow("every .xml removed") << "show.xml.bak.xml" << "show.bak";
+    QTest::newRow("upper-case extension") << "Show.XML" << "Show";
     QTest::newRow("other extension") << "layout.txt" << "layout.txt";
 }
 
