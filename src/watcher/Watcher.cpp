@@ -340,8 +340,10 @@ private:
         QString nameToTest = w.guiTextTargetFile()->text();
         if (nameToTest.isEmpty())
             nameToTest = w.strPresetName + QStringLiteral("-outline.png");
+        // The folder may be found in another letter case; the file only under the exact name
+        // the export writes, or a file differing in case would keep the check mark.
         const QString outlines = childOf(resolumeFolder(), QStringLiteral("Outlines"));
-        const QString target = childOf(outlines, nameToTest);
+        const QString target = exactChild(outlines, nameToTest);
         if (target.isEmpty() || fileExists(target))
             return;
         w.hideExportCheckMark();

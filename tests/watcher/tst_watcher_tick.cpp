@@ -67,6 +67,7 @@ private slots:
     void namesBeginningWithColon();
     void uncaughtErrorIsReportedOnce();
     void checkMarkFollowsExportedFile();
+    void checkMarkNeedsTheExactName();
 
 private:
     QString status() const { return w->GuiLabelBottomInfo()->text(); }
@@ -870,6 +871,34 @@ void TestWatcherTick::checkMarkFollowsExportedFile()
     QVERIFY(w->GuiLabelFileExists()->isHidden());
     QVERIFY(w->btnShow()->isHidden());
     QVERIFY(target().isEmpty());
+}
+
+// The export writes exactly the target name; a file differing from it in letter case only is
+// another file, and keeps no check mark. The folder itself may differ in case.
+void TestWatcherTick::checkMarkNeedsTheExactName()
+{
+    writeStandardSet();
+    const QString outlines = tree->path(QStringLiteral("OUTLINES"));
+    QVERIFY(QDir().mkpath(outlines));
+    QFile probe(outlines + QStringLiteral("/case-probe"));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.close();
+    if (QFileInfo::exists(outlines + QStringLiteral("/CASE-PROBE")))
+        QSKIP("this file system ignores letter case");
+    QVERIFY(probe.remove());
+    w->tick();
+
+    tree->write(QStringLiteral("OUTLINES/Stage-outline.png"), "png");
+    w->GuiLabelFileExists()->setVisible(true);
+    w->btnShow()->setVisible(true);
+    w->tick();
+    QVERIFY(!w->GuiLabelFileExists()->isHidden());
+
+    tree->remove(QStringLiteral("OUTLINES/Stage-outline.png"));
+    tree->write(QStringLiteral("OUTLINES/stage-outline.png"), "png");
+    w->tick();
+    QVERIFY(w->GuiLabelFileExists()->isHidden());
+    QVERIFY(w->btnShow()->isHidden());
 }
 
 QTEST_MAIN(TestWatcherTick)
