@@ -201,6 +201,9 @@ private:
     QSet<QString> m_watcherFailedOnce;
     // The version of the open composition already reported as broken or unreadable.
     QString m_watcherBrokenComposition;
+    // The versions of the preset already reported as broken, and as unreadable.
+    QString m_watcherBrokenPreset;
+    QString m_watcherUnreadablePreset;
 };
 
 } // namespace edgemark
