@@ -350,7 +350,7 @@ private:
         presetText.clear();
         m_brokenPreset.clear();
         w.strPresetTime = stamp;
-        w.LoadXml(&m_presetDocument);
+        w.LoadXml(&m_presetDocument, m_presetFile);
         return std::nullopt;
     }
 
