@@ -8,9 +8,10 @@
 // 3 save the default in its place (another version), 4 remove, 5 make it a FIFO, 6 link it to
 // /dev/zero, 7 import it. The watcher only ticks while its timer runs, as in the program.
 //
-// Properties: no message while the timer runs; a stopped watcher stopped on a preset message
-// or a quit; the composition reported at most once per version; nothing written in the
-// working directory; and once all is settled, the list shows what the preset file holds.
+// Properties: no message while the timer runs; the watcher stops only on a quit; the
+// composition and the preset each reported at most once per version (every save, removal
+// aside, and every import makes at most one new version); nothing written in the working
+// directory; and once all is settled, the list shows what the preset file holds.
 
 #include "FuzzSupport.h"
 
@@ -100,6 +101,7 @@ struct Tree {
     QByteArray contents[4];
     QDateTime clock = QDateTime(QDate(2024, 1, 1), QTime(10, 0, 0, 0));
     int compositionVersions = 0;
+    int versions = 4; // of any file, as the preset may be any of them once imported
 
     void place(int k)
     {
@@ -121,6 +123,7 @@ struct Tree {
             f.close();
         }
         stamp(k);
+        ++versions;
         if (k == 3)
             ++compositionVersions;
     }
@@ -205,10 +208,8 @@ int watchTree(const uint8_t *data, size_t size)
         window.tick();
         watching = window.Timer1()->isActive();
         window.Timer1()->stop();
-        // Stopped only on a preset that is no XML, or on the way out.
-        FUZZ_CHECK(watching || !thePlatform->exits.isEmpty()
-                   || (!thePlatform->messages.isEmpty()
-                       && thePlatform->messages.last().endsWith(QStringLiteral(" XML file."))));
+        // Stopped only on the way out: a broken or unreadable preset is reported and watched.
+        FUZZ_CHECK(watching || !thePlatform->exits.isEmpty());
     };
 
     tick();
@@ -236,17 +237,20 @@ int watchTree(const uint8_t *data, size_t size)
         case 5:
             tree.place(k);
             ::mkfifo(QFile::encodeName(tree.files[k]).constData(), 0600);
+            ++tree.versions;
             if (k == 3)
                 ++tree.compositionVersions;
             break;
         case 6:
             tree.place(k);
             QFile::link(QStringLiteral("/dev/zero"), tree.files[k]);
+            ++tree.versions;
             if (k == 3)
                 ++tree.compositionVersions;
             break;
         default:
             thePlatform->choice = tree.files[k];
+            ++tree.versions;
             window.btnQuit_MouseUp(window.btnQuit(), 0, 0);
             watching = window.Timer1()->isActive();
             window.Timer1()->stop();
@@ -260,6 +264,9 @@ int watchTree(const uint8_t *data, size_t size)
     const qsizetype compositionMessages =
         thePlatform->messages.filter(QStringLiteral(" Composition (")).size();
     FUZZ_CHECK(compositionMessages <= tree.compositionVersions);
+    const qsizetype presetMessages = thePlatform->messages.filter(QStringLiteral("Cannot read file?")).size()
+        + thePlatform->messages.filter(QStringLiteral(" XML file.")).size();
+    FUZZ_CHECK(presetMessages <= tree.versions);
     FUZZ_CHECK(QDir(theWorkingDirectory).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 
     thePlatform->window = nullptr;

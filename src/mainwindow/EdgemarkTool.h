@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/ControlRegistry.h"
+#include "slices/UserMarks.h"
 
 #include <QHash>
 #include <QImage>
@@ -150,7 +151,9 @@ public:
     virtual void cmdDrawSlices();
     virtual QImage ScaleImage(const QImage &picture, qint64 width, qint64 height);
     virtual void cmdSavePIC();
-    void LoadXml(const XmlDocument *doc);
+    // `presetFile` is the file the document was read from: a rebuild from the same file keeps
+    // the marks the user set (none known when empty).
+    void LoadXml(const XmlDocument *doc, const QString &presetFile = QString());
 
     // Hides the green check mark, then LOCATE: the last export no longer matches.
     void hideExportCheckMark();
@@ -189,6 +192,8 @@ private:
     // A mark toggle waits for the end of its click to redraw, unless the click's own
     // selection change redraws first.
     bool m_markRedrawPending = false;
+    // The marks the user set, kept across rebuilds of the list from the same preset file.
+    UserMarks m_userMarks;
     // The latest preview base, kept for a moment after each redraw (see the constructor).
     QImage m_previewBase;
     QTimer *m_previewBaseRelease = nullptr;
@@ -201,6 +206,9 @@ private:
     QSet<QString> m_watcherFailedOnce;
     // The version of the open composition already reported as broken or unreadable.
     QString m_watcherBrokenComposition;
+    // The versions of the preset already reported as broken, and as unreadable.
+    QString m_watcherBrokenPreset;
+    QString m_watcherUnreadablePreset;
 };
 
 } // namespace edgemark

@@ -65,9 +65,12 @@ void readSetupElement(SliceList &list, const XmlNode &setup)
 }
 } // namespace
 
-void EdgemarkTool::LoadXml(const XmlDocument *doc)
+void EdgemarkTool::LoadXml(const XmlDocument *doc, const QString &presetFile)
 {
     SliceList &list = *XMLList();
+    // A load that fails leaves a partial list: the user's marks are kept aside until a whole
+    // list comes.
+    m_userMarks.listRebuilding();
     list.removeAllRows();
     hideExportCheckMark();
 
@@ -83,6 +86,7 @@ void EdgemarkTool::LoadXml(const XmlDocument *doc)
         if (candidate.nameIs("screensetup"))
             readSetupElement(list, candidate);
     }
+    m_userMarks.restore(list, presetFile);
 
     cmdDrawSlices();
 }

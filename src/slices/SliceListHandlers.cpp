@@ -84,15 +84,20 @@ bool EdgemarkTool::XMLList_CellClick(SliceList *sender, int row, int column, int
         // Mark toggle.
         const bool wasMarked = isEnabledMark(sender->cellText(row, 2));
         const QString newMark = wasMarked ? QString() : enabledMark();
+        QList<int> changed;
         if (sender->selectedRowCount() == 1) {
-            sender->setCellText(row, 2, newMark);
+            changed << row;
         } else {
             const QList<bool> selected = sender->rowSelection();
             for (int i = 0; i < selected.size(); ++i) {
                 if (selected.at(i))
-                    sender->setCellText(i, 2, newMark);
+                    changed << i;
             }
         }
+        for (const int i : changed)
+            sender->setCellText(i, 2, newMark);
+        // Arena's next save of the preset rebuilds the list; the user's choice survives it.
+        m_userMarks.record(*sender, changed);
         // The list's own handling of this click may change the selection and so redraw;
         // when it does not, the click's release redraws, so the preview shows the new marks.
         m_markRedrawPending = true;

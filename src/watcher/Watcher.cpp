@@ -42,14 +42,22 @@ public:
         Normal,
         CompositionChanged, // the open composition was saved; the next tick starts over
         HalfWritten,        // a file caught in the middle of a save; the next tick reads it again
-        PresetNotXml,       // the watcher stands still until IMPORT
+        PresetNotXml,       // reported once; watching goes on, and the next save is taken up
         Quit,
     };
     enum class Road { Next, SkipToPreset, HalfWritten, Quit };
 
     // What the watcher remembers of failed versions lives in the window, between ticks.
-    WatcherTick(EdgemarkTool &window, QSet<QString> &failedOnce, QString &brokenComposition)
-        : w(window), m_failedOnce(failedOnce), m_brokenComposition(brokenComposition)
+    struct Memory {
+        QSet<QString> &failedOnce;
+        QString &brokenComposition;
+        QString &brokenPreset;
+        QString &unreadablePreset;
+    };
+
+    WatcherTick(EdgemarkTool &window, const Memory &memory)
+        : w(window), m_failedOnce(memory.failedOnce), m_brokenComposition(memory.brokenComposition),
+          m_brokenPreset(memory.brokenPreset), m_unreadablePreset(memory.unreadablePreset)
     {
     }
 
@@ -301,36 +309,48 @@ private:
         // The stamp before the content: a save between the two is then seen on the next tick.
         // No stamp: no such file.
         const QString stamp = modificationStamp(m_presetFile);
-        if (stamp.isEmpty())
+        if (stamp.isEmpty() || textEquals(stamp, w.strPresetTime))
             return std::nullopt;
-        // Whether the file can be read is asked on every tick, so that an unreadable file is
-        // reported every time; the file itself is read only when its stamp has changed (a
-        // preset of 100 MB would otherwise be read twice a second).
-        const bool unchanged = textEquals(stamp, w.strPresetTime);
+        const QString thisVersion = version(m_presetFile, stamp);
         QByteArray bytes;
-        const bool readFailed = unchanged ? !isReadableFile(m_presetFile) : !readWholeFile(m_presetFile, bytes);
-        if (readFailed)
-            platform().showMessage(QStringLiteral("Cannot read file?"));
-        if (unchanged)
+        if (!readWholeFile(m_presetFile, bytes)) {
+            // Said once for this version, not every 500 ms. The stamp is not stored: the file
+            // is tried again on every tick and loaded once it can be read, which makes no new
+            // stamp.
+            if (thisVersion != m_unreadablePreset) {
+                m_unreadablePreset = thisVersion;
+                platform().showMessage(QStringLiteral("Cannot read file?"));
+            }
             return std::nullopt;
+        }
+        m_unreadablePreset.clear();
         QString presetText = nameAttributeRewrite(QString::fromUtf8(bytes));
         bytes.clear();
         try {
             m_presetDocument.loadText(presetText);
         } catch (const XmlError &) {
-            // A text that was read may be a save caught half written: strPresetTime stays, so
-            // the next tick reads the file again.
-            if (!readFailed && firstFailure(m_presetFile, stamp))
+            // A version already reported is parsed again only when something emptied the
+            // stored stamp (a composition save): it is still broken, and no news.
+            const bool reported = thisVersion == m_brokenPreset;
+            // Otherwise it may be a save caught half written: strPresetTime stays, so the
+            // next tick reads the file again.
+            if (!reported && firstFailure(m_presetFile, stamp))
                 return halfWritten();
-            // Stored, so that a broken file is not reported again until it changes.
+            // Stored, so that a broken file is not parsed again until it changes.
             w.strPresetTime = stamp;
-            platform().showMessage(fileName(m_presetFile) + QStringLiteral(" does not appear to be an ")
-                                   + w.strArenaVer + QStringLiteral(" XML file."));
+            if (!reported) {
+                m_brokenPreset = thisVersion;
+                platform().showMessage(fileName(m_presetFile) + QStringLiteral(" does not appear to be an ")
+                                       + w.strArenaVer + QStringLiteral(" XML file."));
+            }
+            // Watching goes on, so that Arena's next save of the mended preset is taken up.
+            w.Timer1()->start();
             return End::PresetNotXml;
         }
         presetText.clear();
+        m_brokenPreset.clear();
         w.strPresetTime = stamp;
-        w.LoadXml(&m_presetDocument);
+        w.LoadXml(&m_presetDocument, m_presetFile);
         return std::nullopt;
     }
 
@@ -340,8 +360,10 @@ private:
         QString nameToTest = w.guiTextTargetFile()->text();
         if (nameToTest.isEmpty())
             nameToTest = w.strPresetName + QStringLiteral("-outline.png");
+        // The folder may be found in another letter case; the file only under the exact name
+        // the export writes, or a file differing in case would keep the check mark.
         const QString outlines = childOf(resolumeFolder(), QStringLiteral("Outlines"));
-        const QString target = childOf(outlines, nameToTest);
+        const QString target = exactChild(outlines, nameToTest);
         if (target.isEmpty() || fileExists(target))
             return;
         w.hideExportCheckMark();
@@ -357,6 +379,8 @@ private:
     EdgemarkTool &w;
     QSet<QString> &m_failedOnce;
     QString &m_brokenComposition;
+    QString &m_brokenPreset;
+    QString &m_unreadablePreset;
     // Made anew by every tick, in this order, before any file is touched.
     XmlDocument m_advancedOutputDocument;
     XmlDocument m_configDocument;
@@ -375,7 +399,8 @@ void EdgemarkTool::Timer1_Action(QTimer *)
     QString message;
     QString reason;
     try {
-        WatcherTick tick(*this, m_watcherFailedOnce, m_watcherBrokenComposition);
+        WatcherTick tick(*this, {m_watcherFailedOnce, m_watcherBrokenComposition, m_watcherBrokenPreset,
+                                 m_watcherUnreadablePreset});
         if (tick.run() == WatcherTick::End::Normal)
             m_watcherErrorReport.clear();
         return;

@@ -23,7 +23,8 @@ std::optional<RecentComposition> currentComposition(const QString &recentComposi
 
 QString importedPresetName(const QString &fileName)
 {
-    return replaceAll(fileName, QStringLiteral(".xml"), QString());
+    // "Show.XML" is shown as "Show", as ".AVC" counts as ".avc".
+    return splitTextIgnoringCase(fileName, QStringLiteral(".xml")).join(QString());
 }
 
 QString watcherStatusLine(const QString &compositionName, const QString &presetName)

@@ -19,7 +19,7 @@ struct RecentComposition {
 std::optional<RecentComposition> currentComposition(const QString &recentCompositions);
 
 // The name under which an imported preset file is shown: its file name with every ".xml"
-// removed, wherever it stands.
+// removed, wherever it stands and in whatever letter case.
 QString importedPresetName(const QString &fileName);
 
 // The status line: the composition and the preset shown.

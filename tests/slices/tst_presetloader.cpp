@@ -65,6 +65,7 @@ private slots:
     void rootRule();
     void replacesRowsAndHidesCheckMarkWithOneRedraw();
     void missingRootFailsWithoutRedraw();
+    void userMarksOutliveAFailedLoad();
     void realPreset2Faces();
     void realPresetScenofrog();
 };
@@ -198,6 +199,28 @@ void PresetLoaderTest::missingRootFailsWithoutRedraw()
     QCOMPARE(window.XMLList()->rowCount(), 0);
     QVERIFY(window.GuiLabelFileExists()->isHidden());
     QCOMPARE(window.redraws, 0);
+}
+
+// The user's marks are kept apart from the list, which a failed load leaves empty or partial:
+// the next whole load of the same file gets them back; a load from no file known does not.
+void PresetLoaderTest::userMarksOutliveAFailedLoad()
+{
+    FakePlatform fake;
+    CountingWindow window;
+    XmlDocument doc;
+    doc.loadText(preset(screen("s", slice("a", "1", "1,1") + slice("b", "1", "2,2"))));
+    const QString file = QStringLiteral("/presets/P.xml");
+    window.LoadXml(&doc, file);
+    SliceList *list = window.XMLList();
+    list->setRowSelected(2, true);
+    window.XMLList_CellClick(list, 2, 2, 0, 0);
+
+    XmlDocument empty;
+    QVERIFY_THROWS_EXCEPTION(EdgemarkError, window.LoadXml(&empty, file));
+    window.LoadXml(&doc, file);
+    QCOMPARE(markPattern(list), QStringLiteral(".M."));
+    window.LoadXml(&doc);
+    QCOMPARE(markPattern(list), QStringLiteral(".MM"));
 }
 
 namespace {

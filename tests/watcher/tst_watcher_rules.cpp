@@ -12,6 +12,8 @@ private slots:
     void currentComposition();
     void nameAttributeRewrite_data();
     void nameAttributeRewrite();
+    void importedPresetName_data();
+    void importedPresetName();
 };
 
 void TestWatcherRules::currentComposition_data()
@@ -96,6 +98,29 @@ void TestWatcherRules::nameAttributeRewrite()
     QFETCH(QString, text);
     QFETCH(QString, rewritten);
     QCOMPARE(edgemark::nameAttributeRewrite(text), rewritten);
+}
+
+void TestWatcherRules::importedPresetName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("lower case") << "Stage Left.xml" << "Stage Left";
+    QTest::newRow("upper case") << "Show.XML" << "Show";
+    QTest::newRow("mixed case") << "Show.Xml" << "Show";
+    QTest::newRow("every one, in any case") << "show.XML.bak.xMl" << "show.bak";
+    QTest::newRow("inside a name") << "a.xmlb" << "ab";
+    QTest::newRow("other extension") << "layout.txt" << "layout.txt";
+    QTest::newRow("near miss kept") << "show.xm" << "show.xm";
+    QTest::newRow("only the extension") << ".XML" << "";
+    QTest::newRow("non-ASCII kept") << "Fläche.XML" << "Fläche";
+}
+
+void TestWatcherRules::importedPresetName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, shown);
+    QCOMPARE(edgemark::importedPresetName(fileName), shown);
 }
 
 QTEST_MAIN(TestWatcherRules)

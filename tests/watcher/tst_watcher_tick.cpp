@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <QtWidgets>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace edgemark;
@@ -23,6 +24,27 @@ void makeUnreadable(const QString &path, const QString &kind)
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     else
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+}
+
+void removeItem(const QString &path)
+{
+    const QFileInfo item(path);
+    QVERIFY(item.isDir() && !item.isSymLink() ? QDir().rmdir(path) : QFile::remove(path));
+}
+
+// Stamps to the nanosecond, as the file system keeps them (links followed).
+timespec stampOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return st.st_mtim;
+}
+
+void setStampOf(const QString &path, const timespec &when)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, when};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
 }
 
 const QString kAdvancedOutput = QStringLiteral("Preferences/AdvancedOutput.xml");
@@ -59,7 +81,7 @@ private slots:
     void unreadableFileIsNoParseError_data();
     void unreadableFileIsNoParseError();
     void brokenCompositionReportedOncePerVersion();
-    void presetNotWellFormedStopsUntilImport();
+    void brokenPresetReportedOnceWatchingGoesOn();
     void unreadablePreset_data();
     void unreadablePreset();
     void secondSaveWithinOneSecond_data();
@@ -67,6 +89,7 @@ private slots:
     void namesBeginningWithColon();
     void uncaughtErrorIsReportedOnce();
     void checkMarkFollowsExportedFile();
+    void checkMarkNeedsTheExactName();
 
 private:
     QString status() const { return w->GuiLabelBottomInfo()->text(); }
@@ -360,6 +383,7 @@ void TestWatcherTick::importedFile_data()
 
     QTest::newRow("xml") << "Stage Left.xml" << "Stage Left";
     QTest::newRow("every .xml removed") << "show.xml.bak.xml" << "show.bak";
+    QTest::newRow("upper-case extension") << "Show.XML" << "Show";
     QTest::newRow("other extension") << "layout.txt" << "layout.txt";
 }
 
@@ -566,7 +590,7 @@ void TestWatcherTick::halfWrittenSave()
         QCOMPARE(w->strConfigTime, configTime);
     } else if (file == kStage) {
         QVERIFY(fake->exitStatuses.isEmpty());
-        QVERIFY(!w->watching());
+        QVERIFY(w->watching());
         QCOMPARE(w->strPresetTime, tree->stamp(kStage));
         QCOMPARE(status(), QStringLiteral("before"));
     } else {
@@ -670,38 +694,61 @@ void TestWatcherTick::brokenCompositionReportedOncePerVersion()
     QCOMPARE(fake->messages, once);
 }
 
-void TestWatcherTick::presetNotWellFormedStopsUntilImport()
+// A broken preset is reported once per version. Watching goes on, and Arena's next good save
+// is taken up without IMPORT.
+void TestWatcherTick::brokenPresetReportedOnceWatchingGoesOn()
 {
     writeStandardSet();
     w->tick();
     w->GuiLabelBottomInfo()->setText(QStringLiteral("before"));
     tree->write(kStage, kNotXml);
     w->tick();
-    QVERIFY(fake->messages.isEmpty());
+    QVERIFY(fake->messages.isEmpty()); // perhaps caught half written
     w->tick();
 
-    QCOMPARE(fake->messages,
-             QStringList{QStringLiteral("Stage.xml does not appear to be an Arena 6 XML file.")});
-    QVERIFY(!w->watching());
+    const QStringList once{QStringLiteral("Stage.xml does not appear to be an Arena 6 XML file.")};
+    QCOMPARE(fake->messages, once);
+    QVERIFY(fake->timerWasOffInEveryMessage());
+    QVERIFY(w->watching());
     QCOMPARE(w->strPresetTime, tree->stamp(kStage));
     QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
     QCOMPARE(w->draws, 1);
-    QCOMPARE(status(), QStringLiteral("before"));
+    QCOMPARE(status(), QStringLiteral("before")); // the rest of that tick is left out
     QVERIFY(fake->exitStatuses.isEmpty());
 
-    // IMPORT, cancelled: the watcher runs again and does not repeat the message.
-    w->btnQuit_MouseUp(w->btnQuit(), 0, 0);
-    QVERIFY(w->watching());
-    fake->messages.clear();
+    // Still broken over several ticks, and over saves of the composition and of Config.xml,
+    // which make the preset be parsed again: no second message.
     w->tick();
-    QVERIFY(fake->messages.isEmpty());
-    QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
+    w->tick();
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+    tree->write(kShow, compositionXml("800", "600"));
+    w->tick();
+    w->tick();
+    tree->touch(kConfig);
+    w->tick();
+    w->tick();
+    QCOMPARE(fake->messages, once);
+    QCOMPARE(w->intWidth, 800);
+    QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
+    QVERIFY(w->watching());
+
+    // Mended in Arena: loaded on the next tick.
+    tree->write(kStage, presetXml("Left", "Slice B"));
+    w->tick();
+    QCOMPARE(w->rows(), presetRows("Left", "Slice B"));
+    QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+
+    // Broken again: another version, reported again.
+    tree->write(kStage, kNotXml);
+    w->tick();
+    w->tick();
+    QCOMPARE(fake->messages, once + once);
     QVERIFY(w->watching());
 }
 
 // A preset that cannot be read (named by Arena, or imported, which has no filter) is reported
-// on every tick, and never waited on.
+// once per version and never waited on; nothing is parsed. Once it can be read, also under the
+// same stamp, it is loaded on the next tick.
 void TestWatcherTick::unreadablePreset_data()
 {
     QTest::addColumn<QString>("kind");
@@ -727,18 +774,50 @@ void TestWatcherTick::unreadablePreset()
     }
     makeUnreadable(preset, kind);
     w->tick();
-    QCOMPARE(fake->messages,
-             (QStringList{QStringLiteral("Cannot read file?"),
-                          QStringLiteral("Stage.xml does not appear to be an Arena 6 XML file.")}));
+    w->tick();
+    w->tick();
+    const QStringList once{QStringLiteral("Cannot read file?")};
+    QCOMPARE(fake->messages, once);
     QVERIFY(fake->timerWasOffInEveryMessage());
-    QVERIFY(!w->watching());
-
-    w->btnQuit_MouseUp(w->btnQuit(), 0, 0);
-    fake->messages.clear();
-    w->tick();
-    w->tick();
-    QCOMPARE(fake->messages, (QStringList{QStringLiteral("Cannot read file?"), QStringLiteral("Cannot read file?")}));
+    QVERIFY(w->watching());
+    QVERIFY(w->strPresetTime.isEmpty());
+    QCOMPARE(w->draws, 0);
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: Stage"));
+
+    // A composition save forgets the stored stamps; this version was reported already.
+    tree->write(kShow, compositionXml("800", "600"));
+    w->tick();
+    w->tick();
+    QCOMPARE(w->intWidth, 800);
+    QCOMPARE(fake->messages, once);
+
+    // Readable under the same stamp: loaded on the next tick.
+    const timespec stamp = stampOf(preset);
+    removeItem(preset);
+    tree->write(preset, presetXml("Left", "Slice A"));
+    setStampOf(preset, stamp);
+    const QString stampText = modificationStamp(preset);
+    w->tick();
+    QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
+    QCOMPARE(w->strPresetTime, stampText);
+    QCOMPARE(fake->messages, once);
+    if (kind == QLatin1String("link to /dev/zero"))
+        return; // the stamp of /dev/zero is not ours to set
+
+    // The read cleared the memory: unreadable again under that stamp is said again, once; and
+    // so is a new version.
+    removeItem(preset);
+    makeUnreadable(preset, kind);
+    setStampOf(preset, stamp);
+    tree->touch(kConfig); // makes the preset be read again
+    w->tick();
+    w->tick();
+    QCOMPARE(fake->messages, once + once);
+    setStampOf(preset, timespec{stamp.tv_sec + 60, 0});
+    w->tick();
+    w->tick();
+    QCOMPARE(fake->messages, once + once + once);
+    QCOMPARE(w->rows(), presetRows("Left", "Slice A"));
     QVERIFY(w->watching());
 }
 
@@ -869,6 +948,34 @@ void TestWatcherTick::checkMarkFollowsExportedFile()
     QVERIFY(w->GuiLabelFileExists()->isHidden());
     QVERIFY(w->btnShow()->isHidden());
     QVERIFY(target().isEmpty());
+}
+
+// The export writes exactly the target name; a file differing from it in letter case only is
+// another file, and keeps no check mark. The folder itself may differ in case.
+void TestWatcherTick::checkMarkNeedsTheExactName()
+{
+    writeStandardSet();
+    const QString outlines = tree->path(QStringLiteral("OUTLINES"));
+    QVERIFY(QDir().mkpath(outlines));
+    QFile probe(outlines + QStringLiteral("/case-probe"));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.close();
+    if (QFileInfo::exists(outlines + QStringLiteral("/CASE-PROBE")))
+        QSKIP("this file system ignores letter case");
+    QVERIFY(probe.remove());
+    w->tick();
+
+    tree->write(QStringLiteral("OUTLINES/Stage-outline.png"), "png");
+    w->GuiLabelFileExists()->setVisible(true);
+    w->btnShow()->setVisible(true);
+    w->tick();
+    QVERIFY(!w->GuiLabelFileExists()->isHidden());
+
+    tree->remove(QStringLiteral("OUTLINES/Stage-outline.png"));
+    tree->write(QStringLiteral("OUTLINES/stage-outline.png"), "png");
+    w->tick();
+    QVERIFY(w->GuiLabelFileExists()->isHidden());
+    QVERIFY(w->btnShow()->isHidden());
 }
 
 QTEST_MAIN(TestWatcherTick)
