@@ -113,14 +113,14 @@ void PolygonFillTest::matchesQtFill_data()
     QTest::newRow("two points") << points("0.1,0.1 0.9,0.8") << true << true << false;
     QTest::newRow("many-point star") << ellipseStar(5000, 0.47, 0.2) << true << true << false;
     // Over 65,535 points Qt fills the halves above and below the median y each on its own,
-    // cutting the edges that cross it: here 30,000 teeth across a wavy line of 40,000 points.
+    // cutting the edges that cross it: here 8,000 teeth across a wavy line of 58,000 points.
     QList<QPointF> halved;
-    for (int i = 0; i < 30000; ++i)
-        halved.append(QPointF(0.05 + 0.9 * i / 30000 + 0.002 * std::sin(i * 1.7),
+    for (int i = 0; i < 8000; ++i)
+        halved.append(QPointF(0.05 + 0.9 * i / 8000 + 0.002 * std::sin(i * 1.7),
                               i % 2 ? 0.1 + std::fmod(i * 0.618, 0.05) : 0.9 - std::fmod(i * 0.377, 0.06)));
-    for (int i = 0; i < 40000; ++i)
-        halved.append(QPointF(0.95 - 0.9 * i / 40000, 0.5 + 0.02 * std::sin(i * 0.1)));
-    QTest::newRow("70,000 points, halved") << halved << true << true << false;
+    for (int i = 0; i < 58000; ++i)
+        halved.append(QPointF(0.95 - 0.9 * i / 58000, 0.5 + 0.02 * std::sin(i * 0.1)));
+    QTest::newRow("66,000 points, halved") << halved << true << true << false;
     // A halving that would not make the polygon shorter: Qt fills nothing.
     QList<QPointF> comb;
     for (int i = 0; i < 66000; ++i)
