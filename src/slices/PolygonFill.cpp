@@ -190,31 +190,36 @@ private:
     {
         if (edges.empty())
             return;
-        // The edges in the order of their first rows.
-        const int rows = m_end - m_first;
+        // The edges in the order of their first rows, over the rows they cross.
+        int first = m_end;
+        int end = m_first;
+        for (const Edge &edge : edges) {
+            first = std::min(first, edge.top);
+            end = std::max(end, edge.bottom + 1);
+        }
+        const int rows = end - first;
         std::vector<qsizetype> startAt(size_t(rows) + 1, 0);
         for (const Edge &edge : edges)
-            ++startAt[size_t(edge.top - m_first) + 1];
+            ++startAt[size_t(edge.top - first) + 1];
         for (int row = 0; row < rows; ++row)
             startAt[size_t(row) + 1] += startAt[size_t(row)];
         std::vector<Edge> byTop(edges.size());
         {
             std::vector<qsizetype> next(startAt.begin(), startAt.end() - 1);
             for (const Edge &edge : edges)
-                byTop[size_t(next[size_t(edge.top - m_first)]++)] = edge;
+                byTop[size_t(next[size_t(edge.top - first)]++)] = edge;
         }
         edges.clear();
         edges.shrink_to_fit();
 
         std::vector<Edge> active;
         std::vector<int> columns;
-        m_flips.assign(size_t(m_width) + 1, 0);
         for (int row = 0; row < rows; ++row) {
             for (qsizetype i = startAt[size_t(row)]; i < startAt[size_t(row) + 1]; ++i)
                 active.push_back(byTop[size_t(i)]);
             if (active.empty())
                 continue;
-            const int y = m_first + row;
+            const int y = first + row;
             columns.clear();
             for (size_t i = 0; i < active.size();) {
                 Edge &edge = active[i];
@@ -244,6 +249,8 @@ private:
         const int to = *high;
         // Many crossings close together: mark them and sweep, rather than sort them.
         if (std::int64_t(to - from) <= 8 * std::int64_t(columns.size())) {
+            if (m_flips.empty())
+                m_flips.assign(size_t(m_width) + 1, 0);
             for (const int column : columns)
                 m_flips[size_t(column)] ^= 1;
             bool inside = false;
@@ -271,7 +278,7 @@ private:
     QRgb m_colour;
     int m_first;
     int m_end;
-    std::vector<unsigned char> m_flips; // per column: crossed an odd number of times
+    std::vector<unsigned char> m_flips; // per column: crossed an odd number of times; kept clear
 };
 
 // Qt's halving of a long polygon at the median y: points above go into one half, the others
