@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/Platform.h"
+#include "slices/PolygonFill.h"
 #include "slices/SliceList.h"
 #include "widgets/Canvas.h"
 
@@ -59,6 +60,10 @@ struct SliceInks {
 void fillPolygon(QPainter &painter, const SlicePolygon &polygon, const QBrush &brush,
                  const SliceInks &inks)
 {
+    // Long polygons by our own fill, whose cost follows the edges: Qt's took seconds for a
+    // star of many points. The pixels are the same.
+    if (fillPolygonDirect(painter, polygon.vertices, brush.color()))
+        return;
     painter.setPen(inks.none);
     painter.setBrush(brush);
     painter.drawPolygon(polygon.vertices.constData(), int(polygon.vertices.size()), Qt::OddEvenFill);

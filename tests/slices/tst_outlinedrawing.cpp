@@ -334,6 +334,19 @@ QList<DrawnRow> longOutlines()
     return rows;
 }
 
+// A selected star of 5,000 points between two ellipses: long enough for the fill of our own,
+// filled by several threads where one painter draws the whole picture.
+QList<DrawnRow> manyPointStar()
+{
+    QList<QPointF> star;
+    for (int i = 0; i < 5000; ++i) {
+        const double angle = 2 * M_PI * i / 5000;
+        const QSizeF radii = i % 2 ? QSizeF(190, 140) : QSizeF(150, 100);
+        star.append(QPointF(200 + radii.width() * std::cos(angle), 150 + radii.height() * std::sin(angle)));
+    }
+    return {{"star", pointList(star), true}};
+}
+
 QList<DrawnRow> oddPoints()
 {
     return {{"far", "0:0/1000000000000:0/1000000000000:99999999999999999999/0:500/", true},
@@ -398,6 +411,8 @@ void OutlineDrawingTest::previewBaseMatchesPlainDrawing_data()
     QTest::newRow("shallow lines, width 1") << shallowLines() << normal << qint64(1) << false;
     QTest::newRow("shallow lines, width 2") << shallowLines() << normal << qint64(2) << false;
     QTest::newRow("long outlines") << longOutlines() << normal << qint64(7) << false;
+    QTest::newRow("long outlines, fill") << longOutlines() << normal << qint64(7) << true;
+    QTest::newRow("many-point star, fill") << manyPointStar() << normal << qint64(10) << true;
     QTest::newRow("far and odd points") << oddPoints() << normal << qint64(10) << false;
     QTest::newRow("far and odd points, wide pen") << oddPoints() << normal << qint64(41) << false;
     QTest::newRow("names beyond Latin-1") << wideNames() << normal << qint64(2) << false;
