@@ -35,6 +35,10 @@ constexpr int kMaximumSide = 32000;
 
 QFont designFont(const ControlDesign &design)
 {
+    // The 15-pixel captions share the face in which each fits its cell; the status lines and
+    // the check mark keep theirs.
+    if (design.fontFamily.isEmpty() && design.fontPixels == 15)
+        return captionFont();
     return pixelSizedFont(design.fontPixels, design.fontFamily);
 }
 } // namespace
