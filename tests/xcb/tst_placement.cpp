@@ -89,8 +89,8 @@ public:
             free(error);
             return false;
         }
-        m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &WindowManager::serve);
+        auto *notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &WindowManager::serve);
         // Events read along with a reply wait in the connection's queue, not on the socket.
         auto *poll = new QTimer(this);
         connect(poll, &QTimer::timeout, this, &WindowManager::serve);
@@ -181,7 +181,6 @@ private:
 
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = 0;
-    QSocketNotifier *m_notifier = nullptr;
     QHash<xcb_window_t, int> m_placedLeft;
 };
 
