@@ -78,7 +78,9 @@ void ArenaSelector::CreateControls0()
         m_controls.AddControl(kLblDecor, new SelectorLblDecorMember(index, this));
         QLabel *made = lblDecor(index);
         place(made, parent, rect);
-        styleLabel(made, pixelSizedFont(pixels), QColor(0xFF, 0xFF, 0xFF), Qt::AlignCenter, text);
+        // The version labels are captions like the main window's; the heading keeps the UI face.
+        const QFont font = pixels == 15 ? captionFont() : pixelSizedFont(pixels);
+        styleLabel(made, font, QColor(0xFF, 0xFF, 0xFF), Qt::AlignCenter, text);
     };
     auto canvas = [this](const QString &name, QWidget *parent, const QRect &rect) {
         m_controls.AddControl(name, new Canvas(this));

@@ -35,6 +35,10 @@ constexpr int kMaximumSide = 32000;
 
 QFont designFont(const ControlDesign &design)
 {
+    // The 15-pixel captions share the face in which each fits its cell; the status lines and
+    // the check mark keep theirs.
+    if (design.fontFamily.isEmpty() && design.fontPixels == 15)
+        return captionFont();
     return pixelSizedFont(design.fontPixels, design.fontFamily);
 }
 } // namespace
@@ -50,13 +54,19 @@ EdgemarkTool::EdgemarkTool(QWidget *parent) : QMainWindow(parent)
     m_previewBaseRelease->setInterval(2000);
     connect(m_previewBaseRelease, &QTimer::timeout, this, [this] { m_previewBase = QImage(); });
 
-    Layout();
-    CreateControls();
-    AddMenuHandlers();
-    raiseOpenEvents();
-    Event_Open();
+    try {
+        Layout();
+        CreateControls();
+        AddMenuHandlers();
+        raiseOpenEvents();
+        Event_Open();
+    } catch (...) {
+        // The window's base would destroy the application's menu bar with it.
+        takeBackMenuBar();
+        throw;
+    }
     // Controls added to a window already shown would stay hidden: show it last. Only a shown
-    // window has its first place, whose left edge the centring keeps.
+    // window gets its first place, whose left edge the centring keeps.
     show();
     if (m_openTop)
         placeTop(this, *m_openTop);
@@ -67,7 +77,18 @@ EdgemarkTool *EdgemarkTool::shared()
     return SharedInstances::current().obtain<EdgemarkTool>([] { return std::make_unique<EdgemarkTool>(); });
 }
 
-EdgemarkTool::~EdgemarkTool() = default;
+EdgemarkTool::~EdgemarkTool()
+{
+    takeBackMenuBar();
+}
+
+void EdgemarkTool::takeBackMenuBar()
+{
+    // menuWidget(): menuBar() would make the window a bar of its own.
+    MainMenuBar *shared = MainMenuBar::existing();
+    if (shared && menuWidget() == shared)
+        shared->setParent(nullptr);
+}
 
 // --- construction ---
 
@@ -89,7 +110,7 @@ void EdgemarkTool::Layout()
     parentDesign(m_content, QRect(0, 0, kDesignWidth, kDesignHeight));
 #ifndef Q_OS_MACOS
     // On macOS the menu bar without a window is the application's; elsewhere it sits in the
-    // window, above the content area.
+    // window, above the content area, and goes back to the application with the window.
     if (MainMenuBar *menuBar = MainMenuBar::existing())
         setMenuBar(menuBar);
 #endif

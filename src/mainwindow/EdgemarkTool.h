@@ -166,6 +166,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The application's menu bar sits in the window but belongs to the application: it is
+    // handed back before the window goes, also when the window fails to build.
+    void takeBackMenuBar();
     // The design values of one item.
     void applyDesign(QObject *control, const ControlDesign &design);
     // Open events of the controls that have one, in creation order.

@@ -96,7 +96,7 @@ void CustomcButtonX::drawFace()
     g.setBrush(Qt::NoBrush);
     g.drawRect(QRect(0, 0, int(w - 1), int(h - 1)));
 
-    const QFont font = pixelSizedFont(kCaptionPixelSize);
+    const QFont font = captionFont(kCaptionPixelSize);
     g.setFont(font);
     g.setPen(QColor(0xFF, 0xFF, 0xFF));
 

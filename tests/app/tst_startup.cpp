@@ -52,6 +52,7 @@ private slots:
     void tileChooses();
     void closingTheSelectorQuits();
     void failingStartUpQuitsWithAReport();
+    void menuBarOutlivesAFailedWindow();
     void menuBar();
 };
 
@@ -258,6 +259,53 @@ void StartUpTest::failingStartUpQuitsWithAReport()
     QVERIFY(!shared.existing<EdgemarkTool>());
     QVERIFY(!selector->isHidden());
     QCOMPARE(fake.exitStatuses, QList<int>());
+}
+
+void StartUpTest::menuBarOutlivesAFailedWindow()
+{
+    // The first main window fails in its open event; the second is built.
+    class StoreFailingOnce : public FakePlatform {
+    public:
+        bool failed = false;
+        std::optional<QString> readPreference(const QString &key) override
+        {
+            if (!failed) {
+                failed = true;
+                throw EdgemarkError(QStringLiteral("store unreadable"), QStringLiteral("test"));
+            }
+            return FakePlatform::readPreference(key);
+        }
+    };
+    QTemporaryDir temp;
+    StoreFailingOnce fake;
+    fake.documents = temp.path();
+    QVERIFY(QDir(temp.path()).mkpath(QStringLiteral("Resolume Arena 6")));
+    QVERIFY(QDir(temp.path()).mkpath(QStringLiteral("Resolume Arena")));
+    SharedInstances shared;
+    const QPointer<MainMenuBar> bar = MainMenuBar::shared();
+    App::Event_Open();
+    ArenaSelector *selector = shared.existing<ArenaSelector>();
+    QVERIFY(selector);
+
+    QTest::mouseClick(selector->btnArena7(), Qt::LeftButton);
+    QCOMPARE(fake.logLines.size(), 1);
+    QVERIFY(!shared.existing<EdgemarkTool>());
+    QVERIFY(bar);
+    QCOMPARE(MainMenuBar::existing(), bar.data());
+
+    QTest::mouseClick(selector->btnArena7(), Qt::LeftButton);
+    EdgemarkTool *window = shared.existing<EdgemarkTool>();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->menuWidget(), bar.data());
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->actions().size(), 1);
+    QCOMPARE(bar->actions().first()->text(), QStringLiteral("&File"));
+    QCOMPARE(window->content()->size(), QSize(900, 720));
+
+    bar->mnuQuit->trigger();
+    QCOMPARE(fake.exitStatuses, QList<int>{0});
+    QCOMPARE(fake.logLines.size(), 1);
 }
 
 void StartUpTest::menuBar()

@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 
+#include "app/ArenaSelector.h"
 #include "mainwindow/ControlArrays.h"
 #include "mainwindow/ControlDesign.h"
 #include "mainwindow/EdgemarkTool.h"
@@ -9,6 +10,7 @@
 #include "widgets/CustomcButtonX.h"
 #include "widgets/Rectangle.h"
 #include "widgets/TextField.h"
+#include "widgets/TextStyle.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -110,6 +112,9 @@ private slots:
     void laterSiblingsLieAbove();
     void looksAsDesigned();
     void labelsAndFields();
+    void captionsFitTheirControls();
+    void captionFaceChoice_data();
+    void captionFaceChoice();
     void stateAfterOpening();
     void onlyFieldsAndListTakeFocus();
     void failedItemEndsThePass();
@@ -328,6 +333,135 @@ void LayoutTest::labelsAndFields()
         QCOMPARE(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
         const QImage shot = field->grab().toImage();
         QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(0, 0, 0));
+    }
+}
+
+namespace {
+// The width a text takes in a font: its advance, or its ink where that reaches further.
+double textWidth(const QFont &font, const QString &text)
+{
+    const QFontMetricsF metrics(font);
+    return std::max(metrics.horizontalAdvance(text), metrics.tightBoundingRect(text).right());
+}
+
+// Columns of a button face with caption ink, brighter than any fill or frame.
+std::pair<int, int> inkColumns(const QImage &face)
+{
+    int first = face.width();
+    int last = -1;
+    for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x) {
+            if (qGray(face.pixel(x, y)) > 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+} // namespace
+
+void LayoutTest::captionsFitTheirControls()
+{
+    Fixture f;
+    EdgemarkTool &w = f.window;
+    ArenaSelector selector;
+
+    // Every text a caption control shows, against the room it has at the design size.
+    struct Caption {
+        QWidget *control;
+        QFont font;
+        QString text;
+        int room;
+    };
+    QList<Caption> captions;
+    const auto label = [&](QLabel *control, const QString &text) {
+        captions.append({control, control->font(), text, control->contentsRect().width()});
+    };
+    const auto field = [&](QLineEdit *control, const QString &text) {
+        // A text field keeps 2 pixels clear on either side of its text.
+        captions.append({control, control->font(), text, control->width() - 4});
+    };
+    label(w.lblDecor(0), QStringLiteral("TARGET FILE"));
+    label(w.lblDecor(1), QStringLiteral("LINE WIDTH"));
+    label(w.lblDecor(2), QStringLiteral("FILL SLICES"));
+    label(w.lblDecor(3), QStringLiteral("COMP SIZE"));
+    for (int lineWidth = 1; lineWidth <= 100; ++lineWidth) // "100" and every digit
+        label(w.GuiLabelLineWidth(), QString::number(lineWidth));
+    label(selector.lblDecor(2), QStringLiteral("ARENA 6"));
+    label(selector.lblDecor(1), QStringLiteral("ARENA 7"));
+    field(w.guiTextTargetFile(), QStringLiteral("outline.png"));
+    for (QLineEdit *size : {w.guiTextCompWIdth(), w.guiTextCompHeight()}) {
+        field(size, QStringLiteral("0"));
+        for (char digit = '0'; digit <= '9'; ++digit)
+            field(size, QString(5, QLatin1Char(digit)));
+    }
+    QCOMPARE(w.lblDecor(0)->width(), 88);
+    QCOMPARE(w.GuiLabelLineWidth()->width(), 27);
+    QCOMPARE(w.guiTextTargetFile()->width(), 205);
+    QCOMPARE(w.guiTextCompWIdth()->width(), 100);
+
+    const QFont shared = captions.first().font;
+    QCOMPARE(shared.pixelSize(), 15);
+    for (const Caption &c : captions) {
+        QCOMPARE(c.font, shared); // one face and size for all of them
+        const double width = textWidth(c.font, c.text);
+        QVERIFY2(width + 1 <= c.room, qPrintable(QStringLiteral("\"%1\" is %2 px wide in %3 px")
+                                                     .arg(c.text)
+                                                     .arg(width)
+                                                     .arg(c.room)));
+    }
+
+    // Button captions: clear of the 1-pixel frame by at least a pixel on both sides.
+    for (CustomcButtonX *button : {w.btnShow(), w.btnLineWidth(1), w.btnLineWidth(2), w.btnEnableFill(0),
+                                   w.btnEnableFill(1), w.btnExport(), w.btnQuit()}) {
+        button->State = CustomcButtonX::StateNormal;
+        button->update();
+        const QImage face = button->Backdrop();
+        const auto [first, last] = inkColumns(face);
+        QVERIFY2(first >= 2 && last <= face.width() - 3 && first <= last,
+                 qPrintable(QStringLiteral("\"%1\": ink in columns %2 to %3 of %4")
+                                .arg(button->Caption())
+                                .arg(first)
+                                .arg(last)
+                                .arg(face.width())));
+    }
+}
+
+void LayoutTest::captionFaceChoice_data()
+{
+    // The rooms are measured in the UI face, so each row holds on any system.
+    const QFont ui = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont at15 = ui;
+    at15.setPixelSize(15);
+    const double width = textWidth(at15, QStringLiteral("TARGET FILE"));
+    QTest::addColumn<double>("room");
+    QTest::addColumn<QString>("expected"); // "as designed", "narrowed", "smaller"
+    QTest::newRow("fits with a pixel to spare") << std::ceil(width) + 1 << "as designed";
+    QTest::newRow("less than a pixel to spare") << width + 0.5 << "narrowed";
+    QTest::newRow("85 % of its width") << width * 0.85 << "narrowed";
+    QTest::newRow("too narrow for any width at 15 px") << width * 0.6 << "smaller";
+}
+
+void LayoutTest::captionFaceChoice()
+{
+    QFETCH(double, room);
+    QFETCH(QString, expected);
+    const QFont ui = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const CaptionFace face = chooseCaptionFace(
+        ui, {{QStringLiteral("TARGET FILE"), 15, room}, {QStringLiteral("1"), 15, 100}, {QStringLiteral("OK"), 13, 100}});
+    QCOMPARE(face.base.family(), ui.family());
+    QVERIFY(textWidth(face.font(15), QStringLiteral("TARGET FILE")) + 1 <= room);
+    if (expected == "as designed") {
+        QCOMPARE(face.stretch, 100);
+        QCOMPARE(face.pixels, 15);
+    } else if (expected == "narrowed") {
+        QVERIFY(face.stretch < 100);
+        QCOMPARE(face.pixels, 15);
+    } else {
+        QVERIFY(face.pixels < 15);
+        // Every caption is made smaller alike, the buttons' 13-px ones too.
+        QCOMPARE(face.font(13).pixelSize(), face.pixels - 2);
     }
 }
 

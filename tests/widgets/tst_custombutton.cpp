@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 #include "widgets/CustomcButtonX.h"
+#include "widgets/TextStyle.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -54,9 +55,7 @@ QRect inkBox(const QImage &face, const QRect &inside)
 
 QFont captionFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(13);
-    return font;
+    return edgemark::captionFont(13);
 }
 
 } // namespace
