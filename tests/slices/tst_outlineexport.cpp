@@ -482,12 +482,8 @@ void OutlineExportTest::writesExactlyTheNamesShown()
     ExportFixture f;
     const QString outlines = outlinesFolder(f.fake);
     QVERIFY(QDir().mkpath(outlines));
-    QFile probe(outlines + QStringLiteral("/case-probe"));
-    QVERIFY(probe.open(QIODevice::WriteOnly));
-    probe.close();
-    if (QFileInfo::exists(outlines + QStringLiteral("/CASE-PROBE")))
+    if (ignoresLetterCase(outlines))
         QSKIP("this file system ignores letter case");
-    QVERIFY(probe.remove());
     for (const QString &name : {QStringLiteral("stage left-outline.png"), QStringLiteral("advanced output.png")}) {
         QFile old(outlines + QLatin1Char('/') + name);
         QVERIFY(old.open(QIODevice::WriteOnly));

@@ -1,6 +1,8 @@
 #include "FakePlatform.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace edgemark::test {
 
@@ -27,6 +29,17 @@ QString samplesFolder()
 {
     const QString dir = QStringLiteral(EDGEMARK_SAMPLES_DIR);
     return QDir(dir).exists() ? QDir(dir).absolutePath() : QString();
+}
+
+bool ignoresLetterCase(const QString &folder)
+{
+    QFile probe(folder + QStringLiteral("/case-probe"));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    const bool ignores = QFileInfo::exists(folder + QStringLiteral("/CASE-PROBE"));
+    probe.remove();
+    return ignores;
 }
 
 } // namespace edgemark::test

@@ -47,6 +47,10 @@ public:
 // Sample files saved by Arena itself; empty when the folder is absent.
 QString samplesFolder();
 
+// Whether the file system of an existing folder takes names differing only in letter case for
+// one name (as macOS and Windows do by default).
+bool ignoresLetterCase(const QString &folder);
+
 } // namespace edgemark::test
 
 // Skips the calling test when Arena's sample files are not beside the project.

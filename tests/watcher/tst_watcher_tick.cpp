@@ -957,12 +957,8 @@ void TestWatcherTick::checkMarkNeedsTheExactName()
     writeStandardSet();
     const QString outlines = tree->path(QStringLiteral("OUTLINES"));
     QVERIFY(QDir().mkpath(outlines));
-    QFile probe(outlines + QStringLiteral("/case-probe"));
-    QVERIFY(probe.open(QIODevice::WriteOnly));
-    probe.close();
-    if (QFileInfo::exists(outlines + QStringLiteral("/CASE-PROBE")))
+    if (ignoresLetterCase(outlines))
         QSKIP("this file system ignores letter case");
-    QVERIFY(probe.remove());
     w->tick();
 
     tree->write(QStringLiteral("OUTLINES/Stage-outline.png"), "png");
