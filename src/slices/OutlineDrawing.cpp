@@ -335,10 +335,13 @@ std::optional<std::vector<QRect>> inkBoxes(const PreviewSlices &prepared,
 
 // Rough costs of drawing, in microseconds, as measured at 1920 x 1080 with 30-pixel labels.
 constexpr double kPixelCost = 0.0003;   // the background
-constexpr double kReducePixelCost = 0.0003; // reading it back for the scaled preview
+constexpr double kReducePixelCost = 0.001; // reading it back for the reduced preview
 constexpr double kBodyCost = 3;         // a small slice's fills and outline
 constexpr double kPointTextCost = 0.05; // a long outline's, per character of its point list
 constexpr double kLabelCost = 12;
+// Rows of this many bytes, of which the reduced preview draws and reads a part, stay in a
+// core's cache from their drawing to their reading.
+constexpr qsizetype kCachedBandBytes = 8 * 1024 * 1024;
 // Below this much work, waking the helper threads costs about as much as they save.
 constexpr double kParallelWork = 2000;
 // Stripes lower than this cost more in slices drawn twice, once on each side of a border,
@@ -531,14 +534,26 @@ void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSe
     runInParallel(count, [&](int index) {
         const Stripe &stripe = borders[size_t(index)];
         if (reduction && reduction->inkKnown()) {
-            // Only what the reduction reads: the rest is never seen.
-            reduction->fillReadPixels(bits, bytesPerLine, stripe.firstRow, stripe.endRow);
-        } else {
-            // Qt's own fill of the stripe's rows: several times faster than a plain loop.
-            QImage(bits + stripe.firstRow * bytesPerLine, size.width(),
-                   stripe.endRow - stripe.firstRow, bytesPerLine, base.format())
-                .fill(kPreviewBaseColor);
+            // Drawn and read back in bands small enough to stay in this core's cache, each
+            // drawn only where the reduction reads it; the rest of the base is never seen.
+            // Slices that reach into several bands are drawn in each, clipped to it.
+            QImage view(bits, size.width(), size.height(), bytesPerLine, base.format());
+            QPainter painter(&view);
+            const int rows = int(std::clamp<qsizetype>(kCachedBandBytes / bytesPerLine, 8, 1 << 20));
+            for (int first = stripe.firstRow; first < stripe.endRow; first += rows) {
+                const Stripe part{first, std::min(first + rows, stripe.endRow)};
+                const LineKeepingScaler::Band band = reduction->band(part.firstRow, part.endRow);
+                reduction->fillReadPixels(band, bits, bytesPerLine);
+                painter.setClipRect(QRect(0, part.firstRow, size.width(), part.endRow - part.firstRow));
+                paintSlices(painter, prepared, settings, &part);
+                reduction->addRows(band, bits, bytesPerLine);
+            }
+            return;
         }
+        // Qt's own fill of the stripe's rows: several times faster than a plain loop.
+        QImage(bits + stripe.firstRow * bytesPerLine, size.width(), stripe.endRow - stripe.firstRow,
+               bytesPerLine, base.format())
+            .fill(kPreviewBaseColor);
         if (count == 1) {
             QPainter painter(&base); // keeps its paint engine from one redraw to the next
             paintSlices(painter, prepared, settings, nullptr);
@@ -548,8 +563,7 @@ void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSe
             painter.setClipRect(QRect(0, stripe.firstRow, size.width(), stripe.endRow - stripe.firstRow));
             paintSlices(painter, prepared, settings, &stripe);
         }
-        // Read back on the thread that drew the stripe, while its rows are still warm.
-        if (reduction)
+        if (reduction) // everything is read back
             reduction->addRows(bits, bytesPerLine, stripe.firstRow, stripe.endRow);
     });
     extent = prepared.extent;

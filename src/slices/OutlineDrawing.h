@@ -58,7 +58,8 @@ QImage makePreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &setti
 // The picture is drawn in horizontal stripes at the same time, with the same pixels as one
 // painter draws: `stripes` of them, or (0) as many as the work, the picture's height and the
 // machine's cores make worth it. With a `reduction`, each stripe is also reduced into it right
-// after it is drawn, by the thread that drew it.
+// after it is drawn, by the thread that drew it; where the slices' reach is known, only what
+// the reduction reads is drawn, and the rest of `base` keeps whatever it held.
 void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSettings &settings,
                       DrawnExtent &extent, int stripes = 0, LineKeepingScaler *reduction = nullptr);
 

@@ -13,8 +13,8 @@
 namespace edgemark {
 
 namespace {
-// The most spans of ink per target row, on average, that setInk sorts.
-constexpr int kSpansPerRow = 256;
+// Beyond this many boxes of ink, sorting them out costs more than reading the picture saves.
+constexpr size_t kMostBoxes = 100000;
 
 inline int brightness(QRgb pixel)
 {
@@ -92,8 +92,11 @@ void keepBrighter(QRgb *best, int *keys, const QRgb *row, int count, int offset)
     }
 }
 
-// Asks for the cache lines of `count` pixels, so that reading pieces of many rows does not
-// wait for each one in turn.
+// Pieces of many rows are read and written row by row; the rows this far ahead are asked for
+// meanwhile, so that their short pieces do not each wait for memory in turn.
+constexpr int kAhead = 4;
+
+// Asks for the cache lines of `count` pixels.
 void prefetchPixels(const QRgb *from, int count)
 {
     constexpr int kLine = 64 / sizeof(QRgb);
@@ -135,41 +138,46 @@ void LineKeepingScaler::setInk(QRgb background, const std::vector<QRect> &boxes)
 {
     m_inkKnown = false;
     m_ink.clear();
-    // The target rows and columns whose blocks meet each box.
-    struct Cover {
-        int top, bottom;
-        Span columns;
+    if (boxes.size() > kMostBoxes)
+        return;
+    const auto firstMeeting = [](const std::vector<int> &lasts, int from) {
+        return int(std::lower_bound(lasts.begin(), lasts.end(), from) - lasts.begin());
     };
-    std::vector<Cover> covers;
-    covers.reserve(boxes.size());
-    qint64 entries = 0;
+    const auto lastMeeting = [](const std::vector<int> &firsts, int to) {
+        return int(std::upper_bound(firsts.begin(), firsts.end(), to) - firsts.begin()) - 1;
+    };
+    m_ink.reserve(boxes.size());
     for (const QRect &box : boxes) {
         const int top = std::max(box.top(), 0);
         const int bottom = std::min(box.bottom(), m_source.height() - 1);
         const int left = std::max(box.left(), 0);
         const int right = std::min(box.right(), m_source.width() - 1);
-        if (top > bottom || left > right)
-            continue;
-        const auto firstMeeting = [](const std::vector<int> &lasts, int from) {
-            return int(std::lower_bound(lasts.begin(), lasts.end(), from) - lasts.begin());
-        };
-        const auto lastMeeting = [](const std::vector<int> &firsts, int to) {
-            return int(std::upper_bound(firsts.begin(), firsts.end(), to) - firsts.begin()) - 1;
-        };
-        Cover cover{firstMeeting(m_lastRow, top), lastMeeting(m_firstRow, bottom),
-                    {firstMeeting(m_lastColumn, left), lastMeeting(m_firstColumn, right)}};
-        entries += cover.bottom - cover.top + 1;
-        // Beyond this, sorting the spans costs more than reading the picture saves.
-        if (entries > qint64(kSpansPerRow) * m_target.height())
-            return;
-        covers.push_back(cover);
+        if (top <= bottom && left <= right)
+            m_ink.push_back({firstMeeting(m_lastRow, top), lastMeeting(m_firstRow, bottom),
+                             {firstMeeting(m_lastColumn, left), lastMeeting(m_firstColumn, right)}});
     }
-    m_ink.resize(size_t(m_target.height()));
-    for (const Cover &cover : covers) {
-        for (int y = cover.top; y <= cover.bottom; ++y)
-            m_ink[size_t(y)].push_back(cover.columns);
+    m_background = background;
+    m_inkKnown = true;
+}
+
+LineKeepingScaler::Band LineKeepingScaler::band(int firstRow, int endRow) const
+{
+    Band band;
+    band.m_firstRow = std::max(firstRow, 0);
+    band.m_endRow = std::max(band.m_firstRow, std::min(endRow, m_source.height()));
+    if (band.m_firstRow == band.m_endRow)
+        return band;
+    band.m_top = int(std::lower_bound(m_lastRow.begin(), m_lastRow.end(), band.m_firstRow) - m_lastRow.begin());
+    band.m_bottom = int(std::upper_bound(m_firstRow.begin(), m_firstRow.end(), band.m_endRow - 1)
+                        - m_firstRow.begin());
+    if (!m_inkKnown)
+        return band;
+    band.m_spans.resize(size_t(band.m_bottom - band.m_top));
+    for (const Cover &cover : m_ink) {
+        for (int y = std::max(cover.top, band.m_top); y <= std::min(cover.bottom, band.m_bottom - 1); ++y)
+            band.m_spans[size_t(y - band.m_top)].push_back(cover.columns);
     }
-    for (std::vector<Span> &spans : m_ink) {
+    for (std::vector<Span> &spans : band.m_spans) {
         std::sort(spans.begin(), spans.end(), [](Span a, Span b) { return a.first < b.first; });
         size_t kept = 0;
         for (const Span &span : spans) {
@@ -180,57 +188,46 @@ void LineKeepingScaler::setInk(QRgb background, const std::vector<QRect> &boxes)
         }
         spans.resize(kept);
     }
-    m_background = background;
-    m_inkKnown = true;
+    return band;
 }
 
-std::pair<int, int> LineKeepingScaler::targetRowsMeeting(int firstRow, int endRow) const
+std::pair<int, int> LineKeepingScaler::blockRowsWithin(int targetRow, const Band &band) const
 {
-    return {int(std::lower_bound(m_lastRow.begin(), m_lastRow.end(), firstRow) - m_lastRow.begin()),
-            int(std::upper_bound(m_firstRow.begin(), m_firstRow.end(), endRow - 1) - m_firstRow.begin())};
+    return {std::max(m_firstRow[size_t(targetRow)], band.m_firstRow),
+            std::min(m_lastRow[size_t(targetRow)], band.m_endRow - 1)};
 }
 
-std::pair<int, int> LineKeepingScaler::blockRowsWithin(int targetRow, int firstRow, int endRow) const
+const std::vector<LineKeepingScaler::Span> &LineKeepingScaler::readSpans(int targetRow, const Band &band) const
 {
-    return {std::max(m_firstRow[size_t(targetRow)], firstRow),
-            std::min(m_lastRow[size_t(targetRow)], endRow - 1)};
+    return m_inkKnown ? band.m_spans[size_t(targetRow - band.m_top)] : m_everything;
 }
 
-const std::vector<LineKeepingScaler::Span> &LineKeepingScaler::readSpans(int targetRow) const
+void LineKeepingScaler::fillReadPixels(const Band &band, uchar *bits, qsizetype bytesPerLine) const
 {
-    return m_inkKnown ? m_ink[size_t(targetRow)] : m_everything;
-}
-
-void LineKeepingScaler::fillReadPixels(uchar *bits, qsizetype bytesPerLine, int firstRow, int endRow) const
-{
-    firstRow = std::max(firstRow, 0);
-    endRow = std::min(endRow, m_source.height());
-    const auto [top, bottom] = targetRowsMeeting(firstRow, endRow);
-    for (int y = top; y < bottom; ++y) {
-        const auto [from, to] = blockRowsWithin(y, firstRow, endRow);
-        for (const Span &span : readSpans(y)) {
-            const int left = m_firstColumn[size_t(span.first)];
-            const int count = m_lastColumn[size_t(span.last)] - left + 1;
-            for (int sy = from; sy <= to; ++sy)
+    for (int y = band.m_top; y < band.m_bottom; ++y) {
+        const auto [from, to] = blockRowsWithin(y, band);
+        const std::vector<Span> &spans = readSpans(y, band);
+        for (int sy = from; sy <= to; ++sy) {
+            const int ahead = std::min(sy + kAhead, band.m_endRow - 1);
+            for (const Span &span : spans) {
+                const int left = m_firstColumn[size_t(span.first)];
+                const int count = m_lastColumn[size_t(span.last)] - left + 1;
+                prefetchPixels(reinterpret_cast<const QRgb *>(bits + ahead * bytesPerLine) + left, count);
                 std::fill_n(reinterpret_cast<QRgb *>(bits + sy * bytesPerLine) + left, count, m_background);
+            }
         }
     }
 }
 
-void LineKeepingScaler::addRows(const uchar *bits, qsizetype bytesPerLine, int firstRow, int endRow)
+void LineKeepingScaler::addRows(const Band &band, const uchar *bits, qsizetype bytesPerLine)
 {
-    firstRow = std::max(firstRow, 0);
-    endRow = std::min(endRow, m_source.height());
-    if (firstRow >= endRow)
-        return;
     const auto row = [&](int y) { return reinterpret_cast<const QRgb *>(bits + y * bytesPerLine); };
     const int width = m_target.width();
-    const auto [top, bottom] = targetRowsMeeting(firstRow, endRow);
     // The brightest pixel of each column so far, and its key.
     std::vector<QRgb> column(static_cast<size_t>(m_source.width()));
     std::vector<int> keys(static_cast<size_t>(m_source.width()));
-    for (int y = top; y < bottom; ++y) {
-        const auto [from, to] = blockRowsWithin(y, firstRow, endRow);
+    for (int y = band.m_top; y < band.m_bottom; ++y) {
+        const auto [from, to] = blockRowsWithin(y, band);
         const bool whole = from == m_firstRow[size_t(y)] && to == m_lastRow[size_t(y)];
         Part part;
         QRgb *out = nullptr;
@@ -242,11 +239,10 @@ void LineKeepingScaler::addRows(const uchar *bits, qsizetype bytesPerLine, int f
             part.pixels.resize(size_t(width));
             out = part.pixels.data();
         }
-        const std::vector<Span> &spans = readSpans(y);
+        const std::vector<Span> &spans = readSpans(y, band);
         // Row by row, each row's pieces left to right, the rows a few ahead asked for.
-        constexpr int kAhead = 4;
         for (int sy = from; sy <= to; ++sy) {
-            const int ahead = std::min(sy + kAhead, endRow - 1);
+            const int ahead = std::min(sy + kAhead, band.m_endRow - 1);
             for (const Span &span : spans) {
                 const int left = m_firstColumn[size_t(span.first)];
                 const int count = m_lastColumn[size_t(span.last)] - left + 1;

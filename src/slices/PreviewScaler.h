@@ -29,32 +29,49 @@ public:
 
     // Where the picture may differ from one background colour: boxes of source pixels (they
     // may reach past the picture). Blocks that meet no box are not read and come out as the
-    // background. Call before addRows; with too many boxes every block is read.
+    // background. Call before any band is made; with too many boxes every block is read.
     void setInk(QRgb background, const std::vector<QRect> &boxes);
     bool inkKnown() const { return m_inkKnown; }
-    // With the ink known: fills with the background every pixel of source rows
-    // [firstRow, endRow) that addRows will read, and nothing else. What is drawn there next
-    // is all the reduction needs; the rest of the picture is never read.
-    void fillReadPixels(uchar *bits, qsizetype bytesPerLine, int firstRow, int endRow) const;
-
-    // Reduces source rows [firstRow, endRow) of a Format_ARGB32_Premultiplied picture of the
-    // source size whose row 0 starts at `bits`. Bands given to calls must not overlap; calls
-    // with different bands may run at the same time.
-    void addRows(const uchar *bits, qsizetype bytesPerLine, int firstRow, int endRow);
-
-    // The result, once every source row has been added exactly once.
-    QImage take();
 
 private:
     struct Span { // target columns, both included
         int first = 0;
         int last = 0;
     };
-    // The target rows whose blocks meet source rows [firstRow, endRow), and for one of them
-    // the source rows of its block inside the band.
-    std::pair<int, int> targetRowsMeeting(int firstRow, int endRow) const;
-    std::pair<int, int> blockRowsWithin(int targetRow, int firstRow, int endRow) const;
-    const std::vector<Span> &readSpans(int targetRow) const;
+
+public:
+    // What a band of source rows [firstRow, endRow) reads: worked out on the thread that
+    // reduces it. Bands must not overlap; different bands may be reduced at the same time.
+    class Band {
+        friend class LineKeepingScaler;
+        int m_firstRow = 0;
+        int m_endRow = 0;
+        int m_top = 0; // the target rows whose blocks meet the band
+        int m_bottom = 0;
+        std::vector<std::vector<Span>> m_spans; // of each of those rows, with the ink known
+    };
+    Band band(int firstRow, int endRow) const;
+
+    // With the ink known: fills with the background every pixel of the band that addRows
+    // reads, and nothing else. What is drawn there next is all the reduction needs; the rest
+    // of the picture is never read.
+    void fillReadPixels(const Band &band, uchar *bits, qsizetype bytesPerLine) const;
+
+    // Reduces a band of a Format_ARGB32_Premultiplied picture of the source size whose row 0
+    // starts at `bits`.
+    void addRows(const Band &band, const uchar *bits, qsizetype bytesPerLine);
+    void addRows(const uchar *bits, qsizetype bytesPerLine, int firstRow, int endRow)
+    {
+        addRows(band(firstRow, endRow), bits, bytesPerLine);
+    }
+
+    // The result, once every source row has been added exactly once.
+    QImage take();
+
+private:
+    // The source rows of a target row's block inside a band.
+    std::pair<int, int> blockRowsWithin(int targetRow, const Band &band) const;
+    const std::vector<Span> &readSpans(int targetRow, const Band &band) const;
 
     struct Part {
         int targetRow = 0;
@@ -72,7 +89,12 @@ private:
     std::vector<int> m_lastRow;
     bool m_inkKnown = false;
     QRgb m_background = 0;
-    std::vector<std::vector<Span>> m_ink; // of each target row, in order, apart
+    struct Cover { // the target rows and columns whose blocks meet one box of ink
+        int top = 0;
+        int bottom = 0;
+        Span columns;
+    };
+    std::vector<Cover> m_ink;
     std::vector<Span> m_everything;
     std::mutex m_partsLock;
     std::vector<Part> m_parts;

@@ -563,6 +563,9 @@ void OutlineDrawingTest::reductionWhileDrawingMatchesScaleImage_data()
     QTest::newRow("names beyond Latin-1") << wideNames() << normal << qint64(2) << false << QSize(199, 150);
     QTest::newRow("to one row") << quadGrid(6, 2, 400, 4) << QSize(400, 4) << qint64(1) << false << QSize(100, 1);
     QTest::newRow("tall") << spikes() << QSize(123, 997) << qint64(10) << false << QSize(61, 333);
+    // Rows so long that each stripe is drawn and read back in several bands.
+    QTest::newRow("wide, in bands")
+        << quadGrid(40, 4, 20000, 400) << QSize(20000, 400) << qint64(3) << false << QSize(684, 485);
     QTest::newRow("by 1921 to 684")
         << quadGrid(16, 9, 1920, 1080) << QSize(1920, 1080) << qint64(1) << false << QSize(684, 485);
 }

@@ -128,7 +128,7 @@ void PreviewScalerTest::followsTheBlockRule()
             if (scaler.inkKnown()) {
                 // Only what the scaler reads is drawn: everything else is garbage.
                 drawn.fill(Qt::red);
-                scaler.fillReadPixels(drawn.bits(), drawn.bytesPerLine(), 0, source.height());
+                scaler.fillReadPixels(scaler.band(0, source.height()), drawn.bits(), drawn.bytesPerLine());
                 for (const QRect &box : painted.boxes)
                     for (int y = box.top(); y <= std::min(box.bottom(), source.height() - 1); ++y)
                         for (int x = box.left(); x <= std::min(box.right(), source.width() - 1); ++x)
