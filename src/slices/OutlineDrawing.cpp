@@ -339,9 +339,9 @@ constexpr double kReducePixelCost = 0.001; // reading it back for the reduced pr
 constexpr double kBodyCost = 3;         // a small slice's fills and outline
 constexpr double kPointTextCost = 0.05; // a long outline's, per character of its point list
 constexpr double kLabelCost = 12;
-// Rows of this many bytes, of which the reduced preview draws and reads a part, stay in a
-// core's cache from their drawing to their reading.
-constexpr qsizetype kCachedBandBytes = 8 * 1024 * 1024;
+// The reduced preview draws and reads back about this many bytes of a band of rows at a time,
+// which stay in a core's cache from their drawing to their reading.
+constexpr qsizetype kCachedBandBytes = 4 * 1024 * 1024;
 // Below this much work, waking the helper threads costs about as much as they save.
 constexpr double kParallelWork = 2000;
 // Stripes lower than this cost more in slices drawn twice, once on each side of a border,
@@ -539,7 +539,8 @@ void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSe
             // Slices that reach into several bands are drawn in each, clipped to it.
             QImage view(bits, size.width(), size.height(), bytesPerLine, base.format());
             QPainter painter(&view);
-            const int rows = int(std::clamp<qsizetype>(kCachedBandBytes / bytesPerLine, 8, 1 << 20));
+            const double touched = double(bytesPerLine) * std::max(reduction->inkShare(), 0.25);
+            const int rows = int(std::clamp(double(kCachedBandBytes) / touched, 8.0, double(1 << 20)));
             for (int first = stripe.firstRow; first < stripe.endRow; first += rows) {
                 const Stripe part{first, std::min(first + rows, stripe.endRow)};
                 const LineKeepingScaler::Band band = reduction->band(part.firstRow, part.endRow);

@@ -67,21 +67,35 @@ void keepBrighter(QRgb *best, int *keys, const QRgb *row, int count, int offset)
 #if defined(__SSE2__)
     // Every pixel that is read goes through here.
     const __m128i rank = _mm_set1_epi32(0xffff - offset);
-    for (; i + 4 <= count; i += 4) {
-        const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i *>(best + i));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i));
-        // Most rows repeat the one above: a plain background or a line crossing them.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(kept, next)) == 0xffff)
-            continue;
-        const __m128i keptKeys = _mm_loadu_si128(reinterpret_cast<const __m128i *>(keys + i));
+    const auto keepFour = [&](int at, __m128i kept, __m128i next) {
+        const __m128i keptKeys = _mm_loadu_si128(reinterpret_cast<const __m128i *>(keys + at));
         const __m128i nextKeys = _mm_or_si128(_mm_slli_epi32(brightness4(next), 16), rank);
         const __m128i brighter = _mm_cmpgt_epi32(nextKeys, keptKeys);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(best + i),
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(best + at),
                          _mm_or_si128(_mm_and_si128(brighter, next), _mm_andnot_si128(brighter, kept)));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(keys + i),
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(keys + at),
                          _mm_or_si128(_mm_and_si128(brighter, nextKeys),
                                       _mm_andnot_si128(brighter, keptKeys)));
+    };
+    const auto load = [](const QRgb *from) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+    };
+    // Most rows repeat the one above, a plain background or a line crossing them: sixteen
+    // pixels that do are passed over at once.
+    for (; i + 16 <= count; i += 16) {
+        const __m128i kept[4] = {load(best + i), load(best + i + 4), load(best + i + 8), load(best + i + 12)};
+        const __m128i next[4] = {load(row + i), load(row + i + 4), load(row + i + 8), load(row + i + 12)};
+        const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(kept[0], next[0]),
+                                                         _mm_cmpeq_epi32(kept[1], next[1])),
+                                           _mm_and_si128(_mm_cmpeq_epi32(kept[2], next[2]),
+                                                         _mm_cmpeq_epi32(kept[3], next[3])));
+        if (_mm_movemask_epi8(same) == 0xffff)
+            continue;
+        for (int part = 0; part < 4; ++part)
+            keepFour(i + 4 * part, kept[part], next[part]);
     }
+    for (; i + 4 <= count; i += 4)
+        keepFour(i, load(best + i), load(row + i));
 #endif
     for (; i < count; ++i) {
         const int nextKey = key(brightness(row[i]), 0xffff - offset);
@@ -147,15 +161,20 @@ void LineKeepingScaler::setInk(QRgb background, const std::vector<QRect> &boxes)
         return int(std::upper_bound(firsts.begin(), firsts.end(), to) - firsts.begin()) - 1;
     };
     m_ink.reserve(boxes.size());
+    double area = 0; // overlaps counted twice
     for (const QRect &box : boxes) {
         const int top = std::max(box.top(), 0);
         const int bottom = std::min(box.bottom(), m_source.height() - 1);
         const int left = std::max(box.left(), 0);
         const int right = std::min(box.right(), m_source.width() - 1);
-        if (top <= bottom && left <= right)
-            m_ink.push_back({firstMeeting(m_lastRow, top), lastMeeting(m_firstRow, bottom),
-                             {firstMeeting(m_lastColumn, left), lastMeeting(m_firstColumn, right)}});
+        if (top > bottom || left > right)
+            continue;
+        const Cover cover{firstMeeting(m_lastRow, top), lastMeeting(m_firstRow, bottom),
+                          {firstMeeting(m_lastColumn, left), lastMeeting(m_firstColumn, right)}};
+        area += double(cover.bottom - cover.top + 1) * (cover.columns.last - cover.columns.first + 1);
+        m_ink.push_back(cover);
     }
+    m_inkShare = std::min(1.0, area / (double(m_target.width()) * m_target.height()));
     m_background = background;
     m_inkKnown = true;
 }

@@ -32,6 +32,8 @@ public:
     // background. Call before any band is made; with too many boxes every block is read.
     void setInk(QRgb background, const std::vector<QRect> &boxes);
     bool inkKnown() const { return m_inkKnown; }
+    // About what share of the picture the reduction reads, with the ink known (0 to 1).
+    double inkShare() const { return m_inkShare; }
 
 private:
     struct Span { // target columns, both included
@@ -88,6 +90,7 @@ private:
     std::vector<int> m_firstRow; // block rows of each target row
     std::vector<int> m_lastRow;
     bool m_inkKnown = false;
+    double m_inkShare = 1;
     QRgb m_background = 0;
     struct Cover { // the target rows and columns whose blocks meet one box of ink
         int top = 0;
