@@ -75,6 +75,21 @@ BENCHMARK(BM_cmdDrawSlices)
     ->Args({7680, 4320})
     ->Unit(benchmark::kMillisecond);
 
+// The same with every slice selected, so that the reduced preview reads back nearly the whole
+// picture: its costliest case.
+void BM_cmdDrawSlicesAllSelected(benchmark::State &state)
+{
+    Fixture f(state.range(0), state.range(1));
+    f.window.booleanPreventUpdate = true;
+    f.window.XMLList()->selectAll();
+    f.window.booleanPreventUpdate = false;
+    for (auto _ : state)
+        f.window.cmdDrawSlices();
+    if (!f.platform.lines.isEmpty())
+        state.SkipWithError(qPrintable(f.platform.lines.first()));
+}
+BENCHMARK(BM_cmdDrawSlicesAllSelected)->Args({7680, 4320})->Unit(benchmark::kMillisecond);
+
 // "a" on a list of 10,000 slices (and 500 screen rows) at 1920x1080: every row selected and
 // one redraw, in which every slice is highlighted and labelled; or the selection alone, with
 // the redraw only counted.

@@ -5,6 +5,7 @@
 #include "platform/Picture.h"
 #include "platform/Platform.h"
 #include "slices/PolygonFill.h"
+#include "slices/PreviewScaler.h"
 #include "slices/SliceList.h"
 #include "widgets/Canvas.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace edgemark {
@@ -262,22 +264,100 @@ void paintSlices(QPainter &painter, const PreviewSlices &prepared, const Outline
     }
 }
 
+// Where the slices may draw, as boxes of pixels: all that the reduced preview has to draw and
+// read back. Fills lie within their vertices' box. An outline lies within its edges, moved by
+// its shift and widened by half its pen, and within its corners' reach (bodySpan's), which
+// holds a mitred corner; edges go in short pieces, so that a slanted one stays narrow. A long
+// outline counts as its whole box. A label lies within its rows and a margin of a whole font
+// size around its advance. None when something may reach anywhere, or when there are so many
+// slices that the boxes would cost more than they save.
+std::optional<std::vector<QRect>> inkBoxes(const PreviewSlices &prepared,
+                                           const OutlineSettings &settings, const QPaintDevice *device)
+{
+    constexpr size_t kMostSlices = 2000;
+    constexpr int kMostCorners = 64;
+    constexpr double kPiece = 32;
+    if (prepared.slices.size() > kMostSlices)
+        return std::nullopt;
+    const QPen pen = slicePen(settings.lineWidth);
+    const double width = pen.widthF();
+    const double corner = 3 + width / 2 + width * std::max(1.0, pen.miterLimit());
+    const double shift = pen.width() >= 2 ? width / 2 : 0.0; // as outlinePolygon shifts
+    const double edge = 3 + width / 2;
+    const QFontMetricsF metrics(labelFont(), device);
+    const double labelMargin = labelFont().pixelSize();
+    const auto box = [](double left, double top, double right, double bottom, double margin) {
+        return QRect(QPoint(int(std::floor(left - margin)), int(std::floor(top - margin))),
+                     QPoint(int(std::ceil(right + margin)), int(std::ceil(bottom + margin))));
+    };
+    std::vector<QRect> boxes;
+    for (const PreviewSlice &slice : prepared.slices) {
+        const QList<QPointF> &vertices = slice.polygon.vertices;
+        if (slice.selected) {
+            const QPointF origin = labelOrigin(slice.polygon);
+            if (!std::isfinite(slice.labelRows.top) || !std::isfinite(slice.labelRows.bottom)
+                || !isNear(origin.x()))
+                return std::nullopt;
+            boxes.push_back(box(origin.x(), slice.labelRows.top,
+                                origin.x() + metrics.horizontalAdvance(slice.label),
+                                slice.labelRows.bottom, labelMargin));
+        }
+        if (vertices.isEmpty())
+            continue;
+        double left = kInfinity, top = kInfinity, right = -kInfinity, bottom = -kInfinity;
+        for (const QPointF &point : vertices) {
+            if (!isNear(point.x()) || !isNear(point.y()))
+                return std::nullopt;
+            left = std::min(left, point.x());
+            top = std::min(top, point.y());
+            right = std::max(right, point.x());
+            bottom = std::max(bottom, point.y());
+        }
+        if (slice.selected || settings.fill)
+            boxes.push_back(box(left, top, right, bottom, 3));
+        if (settings.fill)
+            continue;
+        if (vertices.size() > kMostCorners) {
+            boxes.push_back(box(left, top, right, bottom, corner));
+            continue;
+        }
+        for (qsizetype i = 0; i < vertices.size(); ++i) {
+            const QPointF a = vertices.at(i);
+            const QPointF b = vertices.at((i + 1) % vertices.size());
+            boxes.push_back(box(a.x(), a.y(), a.x(), a.y(), corner));
+            const int pieces = std::max(1, int(std::ceil(std::max(std::abs(b.x() - a.x()),
+                                                                  std::abs(b.y() - a.y())) / kPiece)));
+            for (int piece = 0; piece < pieces; ++piece) {
+                const QPointF p = a + (b - a) * (double(piece) / pieces) + QPointF(shift, shift);
+                const QPointF q = a + (b - a) * (double(piece + 1) / pieces) + QPointF(shift, shift);
+                boxes.push_back(box(std::min(p.x(), q.x()), std::min(p.y(), q.y()),
+                                    std::max(p.x(), q.x()), std::max(p.y(), q.y()), edge));
+            }
+        }
+    }
+    return boxes;
+}
+
 // Rough costs of drawing, in microseconds, as measured at 1920 x 1080 with 30-pixel labels.
 constexpr double kPixelCost = 0.0003;   // the background
+constexpr double kReducePixelCost = 0.001; // reading it back for the reduced preview
 constexpr double kBodyCost = 3;         // a small slice's fills and outline
 constexpr double kPointTextCost = 0.05; // a long outline's, per character of its point list
 constexpr double kLabelCost = 12;
+// The reduced preview draws and reads back about this many bytes of a band of rows at a time,
+// which stay in a core's cache from their drawing to their reading.
+constexpr qsizetype kCachedBandBytes = 4 * 1024 * 1024;
 // Below this much work, waking the helper threads costs about as much as they save.
 constexpr double kParallelWork = 2000;
 // Stripes lower than this cost more in slices drawn twice, once on each side of a border,
 // than they gain.
 constexpr int kMinStripeRows = 64;
 
-int stripeCount(const QList<DrawnRow> &rows, QSize size, int requested)
+int stripeCount(const QList<DrawnRow> &rows, QSize size, int requested, bool reduced)
 {
     if (requested > 0)
         return std::min(requested, size.height());
-    double work = double(size.width()) * size.height() * kPixelCost;
+    double work = double(size.width()) * size.height() * (kPixelCost + (reduced ? kReducePixelCost : 0));
     for (const DrawnRow &row : rows)
         work += kBodyCost + double(row.pointList.size()) * kPointTextCost
             + (row.selected ? kLabelCost : 0);
@@ -434,7 +514,7 @@ QImage makePreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &setti
 }
 
 void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSettings &settings,
-                      DrawnExtent &extent, int stripes)
+                      DrawnExtent &extent, int stripes, LineKeepingScaler *reduction)
 {
     const QSize size = outlinePictureSize(settings.width, settings.height);
     if (base.size() != size || base.format() != QImage::Format_ARGB32_Premultiplied
@@ -442,10 +522,14 @@ void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSe
         base = QImage(); // let go of the old memory before asking for more
         base = makePicture(size.width(), size.height()); // each stripe fills its own rows
     }
-    const int count = stripeCount(rows, size, stripes);
-    const PreviewSlices prepared =
-        prepareSlices(rows, settings, count > 1 ? latinGlyphRows(&base) : LatinGlyphRows());
+    const int count = stripeCount(rows, size, stripes, reduction != nullptr);
+    const PreviewSlices prepared = prepareSlices(
+        rows, settings, count > 1 || reduction ? latinGlyphRows(&base) : LatinGlyphRows());
     const std::vector<Stripe> borders = stripesOf(prepared, size, count);
+    if (reduction) {
+        if (const auto boxes = inkBoxes(prepared, settings, &base))
+            reduction->setInk(qPremultiply(kPreviewBaseColor.rgba()), *boxes);
+    }
 
     // Each stripe is drawn through a picture of its own over the same memory, with a painter
     // of its own that clips to the stripe's rows. Nothing is moved: every stripe draws with the
@@ -454,6 +538,24 @@ void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSe
     const qsizetype bytesPerLine = base.bytesPerLine();
     runInParallel(count, [&](int index) {
         const Stripe &stripe = borders[size_t(index)];
+        if (reduction && reduction->inkKnown()) {
+            // Drawn and read back in bands small enough to stay in this core's cache, each
+            // drawn only where the reduction reads it; the rest of the base is never seen.
+            // Slices that reach into several bands are drawn in each, clipped to it.
+            QImage view(bits, size.width(), size.height(), bytesPerLine, base.format());
+            QPainter painter(&view);
+            const double touched = double(bytesPerLine) * std::max(reduction->inkShare(), 0.25);
+            const int rows = int(std::clamp(double(kCachedBandBytes) / touched, 8.0, double(1 << 20)));
+            for (int first = stripe.firstRow; first < stripe.endRow; first += rows) {
+                const Stripe part{first, std::min(first + rows, stripe.endRow)};
+                const LineKeepingScaler::Band band = reduction->band(part.firstRow, part.endRow);
+                reduction->fillReadPixels(band, bits, bytesPerLine);
+                painter.setClipRect(QRect(0, part.firstRow, size.width(), part.endRow - part.firstRow));
+                paintSlices(painter, prepared, settings, &part);
+                reduction->addRows(band, bits, bytesPerLine);
+            }
+            return;
+        }
         // Qt's own fill of the stripe's rows: several times faster than a plain loop.
         QImage(bits + stripe.firstRow * bytesPerLine, size.width(), stripe.endRow - stripe.firstRow,
                bytesPerLine, base.format())
@@ -461,12 +563,14 @@ void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSe
         if (count == 1) {
             QPainter painter(&base); // keeps its paint engine from one redraw to the next
             paintSlices(painter, prepared, settings, nullptr);
-            return;
+        } else {
+            QImage view(bits, size.width(), size.height(), bytesPerLine, base.format());
+            QPainter painter(&view);
+            painter.setClipRect(QRect(0, stripe.firstRow, size.width(), stripe.endRow - stripe.firstRow));
+            paintSlices(painter, prepared, settings, &stripe);
         }
-        QImage view(bits, size.width(), size.height(), bytesPerLine, base.format());
-        QPainter painter(&view);
-        painter.setClipRect(QRect(0, stripe.firstRow, size.width(), stripe.endRow - stripe.firstRow));
-        paintSlices(painter, prepared, settings, &stripe);
+        if (reduction) // everything is read back
+            reduction->addRows(bits, bytesPerLine, stripe.firstRow, stripe.endRow);
     });
     extent = prepared.extent;
 }
@@ -496,12 +600,22 @@ QImage scaleNearest(const QImage &picture, int width, int height)
     return scaled;
 }
 
+namespace {
+// A reduction keeps every line; an enlargement repeats pixels. At the same size both copy.
+bool reduces(QSize picture, const ScaledSize &size)
+{
+    return size.width <= picture.width() && size.height <= picture.height();
+}
+} // namespace
+
 QImage EdgemarkTool::ScaleImage(const QImage &picture, qint64 width, qint64 height)
 {
     if (picture.isNull())
         return QImage();
     const ScaledSize size = fitInside(picture.width(), picture.height(), width, height);
     checkPictureSize(size.width, size.height);
+    if (reduces(picture.size(), size))
+        return scaleKeepingLines(picture, int(size.width), int(size.height));
     return scaleNearest(picture, int(size.width), int(size.height));
 }
 
@@ -515,11 +629,19 @@ void EdgemarkTool::cmdDrawSlices()
 
         DrawnExtent extent;
         QImage &base = m_previewBase;
-        paintPreviewBase(base, drawnRows(*XMLList()), settings, extent);
-
         const int w = canvasPreview()->width();
         const int h = canvasPreview()->height();
-        const QImage scaled = ScaleImage(base, w, h);
+        // A reduction is made by the drawing threads, each stripe as soon as it is drawn, with
+        // the pixels ScaleImage gives; any other scaling, and the error of an unusable size,
+        // come from ScaleImage once the base is drawn.
+        const QSize baseSize = outlinePictureSize(settings.width, settings.height);
+        const ScaledSize size = fitInside(baseSize.width(), baseSize.height(), w, h);
+        std::optional<LineKeepingScaler> reduction;
+        if (size.width >= 1 && size.height >= 1 && reduces(baseSize, size))
+            reduction.emplace(baseSize, QSize(int(size.width), int(size.height)));
+        paintPreviewBase(base, drawnRows(*XMLList()), settings, extent, 0,
+                         reduction ? &*reduction : nullptr);
+        const QImage scaled = reduction ? reduction->take() : ScaleImage(base, w, h);
 
         QImage preview = makeFilledPicture(w, h, QColor(0, 0, 0));
         QPainter painter(&preview);

@@ -11,6 +11,7 @@ class QPainter;
 
 namespace edgemark {
 
+class LineKeepingScaler;
 class SliceList;
 
 // A row that is drawn: it has a point list and the enabled mark.
@@ -56,9 +57,11 @@ QImage makePreviewBase(const QList<DrawnRow> &rows, const OutlineSettings &setti
 // shared: a picture of 8K and more costs far more to get from the system than to draw.
 // The picture is drawn in horizontal stripes at the same time, with the same pixels as one
 // painter draws: `stripes` of them, or (0) as many as the work, the picture's height and the
-// machine's cores make worth it.
+// machine's cores make worth it. With a `reduction`, each stripe is also reduced into it right
+// after it is drawn, by the thread that drew it; where the slices' reach is known, only what
+// the reduction reads is drawn, and the rest of `base` keeps whatever it held.
 void paintPreviewBase(QImage &base, const QList<DrawnRow> &rows, const OutlineSettings &settings,
-                      DrawnExtent &extent, int stripes = 0);
+                      DrawnExtent &extent, int stripes = 0, LineKeepingScaler *reduction = nullptr);
 
 // Draws the closed outline of a polygon with a pen, as QPainter::drawPolygon does, with a
 // cost in proportion to the points also where the outline crosses itself: more than
@@ -67,7 +70,8 @@ constexpr int kStrokePieceEdges = 16;
 void strokeClosedPolygon(QPainter &painter, const QList<QPointF> &vertices, const QPen &pen,
                          int pieceEdges = kStrokePieceEdges);
 
-// Nearest-neighbour scaling of a picture to exactly width × height (both at least 1).
+// Nearest-neighbour scaling of a picture to exactly width × height (both at least 1): the
+// preview's enlargement.
 QImage scaleNearest(const QImage &picture, int width, int height);
 
 } // namespace edgemark

@@ -3,6 +3,7 @@
 
 #include "platform/Picture.h"
 #include "slices/OutlineDrawing.h"
+#include "slices/PreviewScaler.h"
 #include "widgets/Canvas.h"
 
 #include <QtTest>
@@ -61,6 +62,10 @@ private slots:
     void sliceLabelPlacement();
     void scaledPreview_data();
     void scaledPreview();
+    void reductionWhileDrawingMatchesScaleImage_data();
+    void reductionWhileDrawingMatchesScaleImage();
+    void thinOutlinesStayInThePreview();
+    void enlargementRepeatsPixels();
     void captionWarningIsRed_data();
     void captionWarningIsRed();
     void unusableSizesKeepThePicture_data();
@@ -582,6 +587,126 @@ void OutlineDrawingTest::scaledPreview()
 
     const QImage direct = window.ScaleImage(makePicture(width + 1, height + 1), 684, 485);
     QCOMPARE(direct.size(), scaled.size());
+}
+
+void OutlineDrawingTest::reductionWhileDrawingMatchesScaleImage_data()
+{
+    QTest::addColumn<QList<DrawnRow>>("rows");
+    QTest::addColumn<QSize>("composition");
+    QTest::addColumn<qint64>("lineWidth");
+    QTest::addColumn<bool>("fill");
+    QTest::addColumn<QSize>("canvas");
+    const QSize normal(400, 300);
+    QTest::newRow("grid, width 1") << quadGrid(12, 9, 400, 300) << normal << qint64(1) << false << QSize(137, 211);
+    QTest::newRow("grid, width 10") << quadGrid(12, 9, 400, 300) << normal << qint64(10) << false << QSize(200, 150);
+    QTest::newRow("grid, fill") << quadGrid(12, 9, 400, 300) << normal << qint64(3) << true << QSize(97, 61);
+    QTest::newRow("stacked labels") << stackedLabels() << normal << qint64(2) << false << QSize(133, 100);
+    QTest::newRow("spikes, width 25") << spikes() << normal << qint64(25) << false << QSize(151, 107);
+    QTest::newRow("shallow lines, width 0") << shallowLines() << normal << qint64(0) << false << QSize(301, 250);
+    QTest::newRow("long outlines") << longOutlines() << normal << qint64(7) << false << QSize(58, 40);
+    QTest::newRow("far and odd points") << oddPoints() << normal << qint64(10) << false << QSize(123, 99);
+    QTest::newRow("names beyond Latin-1") << wideNames() << normal << qint64(2) << false << QSize(199, 150);
+    QTest::newRow("to one row") << quadGrid(6, 2, 400, 4) << QSize(400, 4) << qint64(1) << false << QSize(100, 1);
+    QTest::newRow("tall") << spikes() << QSize(123, 997) << qint64(10) << false << QSize(61, 333);
+    // Rows so long that each stripe is drawn and read back in several bands.
+    QTest::newRow("wide, in bands")
+        << quadGrid(40, 4, 20000, 400) << QSize(20000, 400) << qint64(3) << false << QSize(684, 485);
+    QTest::newRow("by 1921 to 684")
+        << quadGrid(16, 9, 1920, 1080) << QSize(1920, 1080) << qint64(1) << false << QSize(684, 485);
+}
+
+// The preview's reduction made by the drawing threads, each stripe as soon as it is drawn and
+// only where slices may have drawn, against ScaleImage of the whole preview base.
+void OutlineDrawingTest::reductionWhileDrawingMatchesScaleImage()
+{
+    QFETCH(QList<DrawnRow>, rows);
+    QFETCH(QSize, composition);
+    QFETCH(qint64, lineWidth);
+    QFETCH(bool, fill);
+    QFETCH(QSize, canvas);
+    OutlineSettings settings;
+    settings.width = composition.width();
+    settings.height = composition.height();
+    settings.lineWidth = lineWidth;
+    settings.fill = fill;
+    FakePlatform fake;
+    EdgemarkTool window;
+    DrawnExtent extent;
+    const QImage expected =
+        window.ScaleImage(makePreviewBase(rows, settings, extent), canvas.width(), canvas.height());
+    QVERIFY(expected.width() < composition.width() + 1 || expected.height() < composition.height() + 1);
+
+    QImage base;
+    for (const int stripes : {1, 2, 5, 64, 0}) {
+        if (!base.isNull())
+            base.fill(Qt::red); // left over: nothing of it may show
+        LineKeepingScaler reduction(QSize(settings.width + 1, settings.height + 1), expected.size());
+        paintPreviewBase(base, rows, settings, extent, stripes, &reduction);
+        const QImage reduced = reduction.take();
+        if (reduced != expected) {
+            int differing = 0;
+            for (int y = 0; y < reduced.height(); ++y)
+                for (int x = 0; x < reduced.width(); ++x)
+                    differing += reduced.pixel(x, y) != expected.pixel(x, y);
+            QFAIL(qPrintable(QStringLiteral("%1 stripes: %2 pixels differ").arg(stripes).arg(differing)));
+        }
+    }
+}
+
+// Eight rectangles outlined 1 px wide in a 1920x1080 composition, the preview at its design
+// size: every preview pixel over a pixel of an outline shows white.
+void OutlineDrawingTest::thinOutlinesStayInThePreview()
+{
+    FakePlatform fake;
+    EdgemarkTool window;
+    window.intWidth = 1920;
+    window.intHeight = 1080;
+    window.intLineWidth = 1;
+    QStringList rows = {"SCREEN"};
+    for (int i = 0; i < 8; ++i) {
+        const int x = 40 + i * 233 + i % 3;
+        const int y = 30 + i * 121 + i % 2;
+        rows << QStringLiteral("r%1|%2:%3/%4:%3/%4:%5/%2:%5/|M").arg(i).arg(x).arg(y).arg(x + 150 + i).arg(y + 97 + i);
+    }
+    fillList(window.XMLList(), rows);
+    window.cmdDrawSlices();
+    QCOMPARE(fake.logLines, QStringList());
+    const QImage preview = window.canvasPreview()->Backdrop();
+
+    OutlineSettings settings = outlineSettingsOf(window);
+    DrawnExtent extent;
+    const QImage base = makePreviewBase(drawnRows(*window.XMLList()), settings, extent);
+    const QColor white(254, 254, 254);
+    int samples = 0;
+    int shown = 0;
+    for (int y = 0; y < base.height(); ++y)
+        for (int x = 0; x < base.width(); ++x)
+            if (pixel(base, x, y) == white) {
+                ++samples;
+                shown += pixel(preview, x * 684 / 1921, 50 + y * 384 / 1081) == white;
+            }
+    QVERIFY(samples >= 8 * 2 * (150 + 97)); // every outline pixel of every rectangle
+    QCOMPARE(shown, samples);
+}
+
+// Enlargement stays nearest neighbour: each preview pixel takes the source pixel under its
+// centre.
+void OutlineDrawingTest::enlargementRepeatsPixels()
+{
+    FakePlatform fake;
+    EdgemarkTool window;
+    QImage picture(3, 2, QImage::Format_ARGB32_Premultiplied);
+    for (int i = 0; i < 6; ++i)
+        picture.setPixel(i % 3, i / 3, qRgb(40 * i, 255 - 40 * i, 7 * i));
+    const QImage same = window.ScaleImage(picture, 3, 2);
+    QCOMPARE(same, picture);
+    const QImage scaled = window.ScaleImage(picture, 8, 5); // factor 2.5: 7x5
+    QCOMPARE(scaled.size(), QSize(7, 5));
+    const int columns[7] = {0, 0, 1, 1, 1, 2, 2};
+    const int rows[5] = {0, 0, 1, 1, 1};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            QCOMPARE(scaled.pixel(x, y), picture.pixel(columns[x], rows[y]));
 }
 
 void OutlineDrawingTest::captionWarningIsRed_data()
