@@ -189,11 +189,7 @@ void OutlineDrawingTest::previewBaseMatchesLayeredDrawing()
         {"Edge", "350:250/450:250/450:350/350:350/", false},
         {"Bow", "20:20/120:120/120:20/20:120/", true},
     };
-    OutlineSettings settings;
-    settings.width = 400;
-    settings.height = 300;
-    settings.lineWidth = lineWidth;
-    settings.fill = fill;
+    const OutlineSettings settings{400, 300, lineWidth, fill};
 
     DrawnExtent extent;
     const QImage direct = makePreviewBase(rows, settings, extent);
@@ -434,11 +430,7 @@ void OutlineDrawingTest::previewBaseMatchesPlainDrawing()
     QFETCH(QSize, composition);
     QFETCH(qint64, lineWidth);
     QFETCH(bool, fill);
-    OutlineSettings settings;
-    settings.width = composition.width();
-    settings.height = composition.height();
-    settings.lineWidth = lineWidth;
-    settings.fill = fill;
+    const OutlineSettings settings{composition.width(), composition.height(), lineWidth, fill};
 
     DrawnExtent expectedExtent;
     const QImage expected = plainPreviewBase(rows, settings, expectedExtent);
@@ -497,11 +489,7 @@ void OutlineDrawingTest::selectionAndFill()
     QFETCH(bool, fill);
     QFETCH(QRect, white);
     QFETCH(QRect, selection);
-    OutlineSettings settings;
-    settings.width = 400;
-    settings.height = 300;
-    settings.lineWidth = lineWidth;
-    settings.fill = fill;
+    const OutlineSettings settings{400, 300, lineWidth, fill};
     const QString slice = QStringLiteral("100:80/300:80/300:220/100:220/");
     DrawnExtent extent;
     const auto areaOf = [](const QImage &image, const QColor &colour) {
@@ -624,11 +612,7 @@ void OutlineDrawingTest::reductionWhileDrawingMatchesScaleImage()
     QFETCH(qint64, lineWidth);
     QFETCH(bool, fill);
     QFETCH(QSize, canvas);
-    OutlineSettings settings;
-    settings.width = composition.width();
-    settings.height = composition.height();
-    settings.lineWidth = lineWidth;
-    settings.fill = fill;
+    const OutlineSettings settings{composition.width(), composition.height(), lineWidth, fill};
     FakePlatform fake;
     EdgemarkTool window;
     DrawnExtent extent;

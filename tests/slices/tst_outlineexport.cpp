@@ -269,11 +269,7 @@ void OutlineExportTest::previewAndExportDrawTheSameSlices()
     const QList<DrawnRow> rows = {{"a", "10.5:10/300:15/290.25:180.75/20:170/", false},
                                   {"b", "100:50/250:60/150:190/", false}};
     for (const bool fill : {false, true}) {
-        OutlineSettings settings;
-        settings.width = 320;
-        settings.height = 200;
-        settings.lineWidth = 7;
-        settings.fill = fill;
+        const OutlineSettings settings{320, 200, 7, fill};
         DrawnExtent extent;
         const QImage base = makePreviewBase(rows, settings, extent);
         QImage exported(base.size(), QImage::Format_ARGB32_Premultiplied);
