@@ -48,11 +48,17 @@ struct Fixture {
         window.intHeight = height;
         window.intLineWidth = 10;
         window.intEnableFill = 0;
-        window.booleanPreventUpdate = true; // no redraw for each row selected while filling
-        fillSlices(window.XMLList(), width, height, grid);
-        window.booleanPreventUpdate = false;
+        quietly([&] { fillSlices(window.XMLList(), width, height, grid); });
     }
     ~Fixture() { installPlatform(nullptr); }
+    // A change of the list without the redraw each selected row would cause.
+    template <typename Change>
+    void quietly(Change change)
+    {
+        window.booleanPreventUpdate = true;
+        change();
+        window.booleanPreventUpdate = false;
+    }
 };
 
 void BM_cmdDrawSlices(benchmark::State &state)
@@ -80,9 +86,7 @@ BENCHMARK(BM_cmdDrawSlices)
 void BM_cmdDrawSlicesAllSelected(benchmark::State &state)
 {
     Fixture f(state.range(0), state.range(1));
-    f.window.booleanPreventUpdate = true;
-    f.window.XMLList()->selectAll();
-    f.window.booleanPreventUpdate = false;
+    f.quietly([&] { f.window.XMLList()->selectAll(); });
     for (auto _ : state)
         f.window.cmdDrawSlices();
     if (!f.platform.lines.isEmpty())
@@ -101,9 +105,7 @@ void BM_selectAllKey(benchmark::State &state)
     int keyRedraws = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        f.window.booleanPreventUpdate = true;
-        list->clearSelection();
-        f.window.booleanPreventUpdate = false;
+        f.quietly([&] { list->clearSelection(); });
         const int before = f.window.redraws;
         state.ResumeTiming();
         f.window.XMLList_KeyDown(list, QStringLiteral("a"));
@@ -127,14 +129,10 @@ void BM_cmdDrawSlicesManyRows(benchmark::State &state)
     Fixture f(1920, 1080, 100);
     const bool crowded = state.range(0) == 2;
     if (crowded) {
-        f.window.booleanPreventUpdate = true;
-        fillSlices(f.window.XMLList(), 1920, 216, 100);
-        f.window.booleanPreventUpdate = false;
+        f.quietly([&] { fillSlices(f.window.XMLList(), 1920, 216, 100); });
     }
     if (state.range(0)) {
-        f.window.booleanPreventUpdate = true;
-        f.window.XMLList()->selectAll();
-        f.window.booleanPreventUpdate = false;
+        f.quietly([&] { f.window.XMLList()->selectAll(); });
     }
     for (auto _ : state)
         f.window.cmdDrawSlices();
