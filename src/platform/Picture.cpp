@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -79,21 +80,30 @@ QImage makeFilledPicture(long long width, long long height, const QColor &fill)
     return picture;
 }
 
-bool savePng(const QByteArray &png, const QString &path)
+bool savePngFiles(const QByteArray &png, QStringList paths)
 {
-    if (path.isEmpty() || png.isEmpty())
+    paths.removeDuplicates();
+    if (png.isEmpty() || paths.isEmpty() || paths.contains(QString()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // A small picture stays in the file's write buffer until commit(), and Qt's commit() does
-    // not fail when writing that buffer fails: a full disk would replace the earlier file with
-    // a cut one and report success. Flush first, so every byte is known to be written.
-    if (file.write(png) != png.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
+    // A file that is not committed is removed with its QSaveFile: every early return below
+    // leaves the earlier files and no temporary one.
+    std::vector<std::unique_ptr<QSaveFile>> files;
+    for (const QString &path : paths) {
+        auto file = std::make_unique<QSaveFile>(path);
+        if (!file->open(QIODevice::WriteOnly))
+            return false;
+        // A small picture stays in the file's write buffer until commit(), and Qt's commit()
+        // does not fail when writing that buffer fails: a full disk would replace the earlier
+        // file with a cut one and report success. Flush, so every byte is known to be written.
+        if (file->write(png) != png.size() || !file->flush())
+            return false;
+        files.push_back(std::move(file));
     }
-    return file.commit();
+    for (const std::unique_ptr<QSaveFile> &file : files) {
+        if (!file->commit())
+            return false;
+    }
+    return true;
 }
 
 } // namespace edgemark

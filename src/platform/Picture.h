@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace edgemark {
 
@@ -19,9 +20,11 @@ QImage makePicture(long long width, long long height);
 // The same, filled with one colour instead of transparency (one pass over the memory).
 QImage makeFilledPicture(long long width, long long height, const QColor &fill);
 
-// Writes an encoded picture (see encodePng) to a file. An existing file is replaced only once
-// the new one is complete, so a failed save leaves the old file as it was. False when the file
-// cannot be written.
-bool savePng(const QByteArray &png, const QString &path);
+// Writes an encoded picture (see encodePng) to several files, all or none: each is written
+// whole beside its earlier file, and only when all of them are does each replace its earlier
+// file, in the order given. When one cannot be written, none is replaced and no temporary file
+// is left. False then, and also when a replacement fails; those made before it stay. A path
+// given twice is written once.
+bool savePngFiles(const QByteArray &png, QStringList paths);
 
 } // namespace edgemark

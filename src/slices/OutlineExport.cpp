@@ -30,11 +30,10 @@ std::optional<QString> writeOutlines(const QByteArray &png, const QString &resol
 
     // Existing folders may be found in another letter case, but the files are written under
     // exactly the names shown: a file differing in case only is left alone.
-    const bool firstSaved =
-        savePng(png, exactChild(outlines, QStringLiteral("Advanced Output.png")));
+    // Both pictures or neither: a pair from two different exports would mislead.
     const QString target = exactChild(outlines, targetName);
-    const bool targetSaved = savePng(png, target);
-    if (firstSaved && targetSaved && fileExists(target))
+    if (savePngFiles(png, {exactChild(outlines, QStringLiteral("Advanced Output.png")), target})
+        && fileExists(target))
         return target;
     return std::nullopt;
 }

@@ -98,8 +98,8 @@ private slots:
     void emptyTargetUsesPresetName();
     void unsafeTargetNamesWriteNothing_data();
     void unsafeTargetNamesWriteNothing();
-    void failedSaveIsAnError_data();
-    void failedSaveIsAnError();
+    void bothPicturesOrNeither_data();
+    void bothPicturesOrNeither();
     void unusableSizes_data();
     void unusableSizes();
     void messageClearsAndLocateOpensFolder();
@@ -342,35 +342,69 @@ void OutlineExportTest::unsafeTargetNamesWriteNothing()
     QVERIFY(f.window.Timer2()->isActive());
 }
 
-void OutlineExportTest::failedSaveIsAnError_data()
+void OutlineExportTest::bothPicturesOrNeither_data()
 {
-    QTest::addColumn<QString>("blocked");
-    QTest::addColumn<bool>("byFile");
-    QTest::newRow("target file") << "Outlines/Stage Left-outline.png" << false;
-    QTest::newRow("Advanced Output.png, target written") << "Outlines/Advanced Output.png" << false;
-    QTest::newRow("Outlines folder is a file") << "Outlines" << true;
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("blocked"); // a folder in place of a picture, or "Outlines" a file
+    QTest::addColumn<bool>("exported");
+    QTest::newRow("target file, Advanced Output.png kept")
+        << "Stage Left-outline.png" << "Outlines/Stage Left-outline.png" << false;
+    QTest::newRow("Advanced Output.png, target kept")
+        << "Stage Left-outline.png" << "Outlines/Advanced Output.png" << false;
+    QTest::newRow("Outlines folder is a file") << "Stage Left-outline.png" << "Outlines" << false;
+    QTest::newRow("target named Advanced Output.png") << "Advanced Output.png" << "" << true;
 }
 
-void OutlineExportTest::failedSaveIsAnError()
+void OutlineExportTest::bothPicturesOrNeither()
 {
+    QFETCH(QString, target);
     QFETCH(QString, blocked);
-    QFETCH(bool, byFile);
+    QFETCH(bool, exported);
     ExportFixture f;
-    // Something of that name that no picture can be saved as, or in.
-    const QString path = f.fake.documents + QStringLiteral("/Resolume Arena 6/") + blocked;
-    if (byFile) {
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    f.window.guiTextTargetFile()->setText(target);
+    const QString resolume = f.fake.documents + QStringLiteral("/Resolume Arena 6/");
+    const QString outlines = outlinesFolder(f.fake);
+    // Earlier pictures wherever a picture can be, and something no picture can be saved as,
+    // or in.
+    QHash<QString, QByteArray> earlier;
+    const auto write = [&](const QString &path, const QByteArray &bytes) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a folder");
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        earlier.insert(path, bytes);
+    };
+    if (blocked == QLatin1String("Outlines")) {
+        QVERIFY(QDir().mkpath(resolume));
+        write(outlines, "not a folder");
     } else {
-        QVERIFY(QDir().mkpath(path));
+        QVERIFY(QDir().mkpath(outlines));
+        if (!blocked.isEmpty())
+            QVERIFY(QDir().mkpath(resolume + blocked));
+        for (const QString &name : {QStringLiteral("Advanced Output.png"), target}) {
+            const QString path = outlines + QLatin1Char('/') + name;
+            if (!QFileInfo(path).isDir())
+                write(path, "earlier " + name.toUtf8());
+        }
     }
+    const QStringList before = filesUnder(f.fake.documents);
+
     f.window.cmdSavePIC();
-    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(), QStringLiteral("ERROR"));
-    QVERIFY(f.window.GuiLabelFileExists()->isHidden());
-    QVERIFY(f.window.btnShow()->isHidden());
-    QCOMPARE(f.window.exportedFile, std::nullopt);
+    QCOMPARE(f.window.GuiLabelBottomInfoRight()->text(),
+             exported ? QStringLiteral("OUTLINE EXPORTED") : QStringLiteral("ERROR"));
+    QCOMPARE(f.window.GuiLabelFileExists()->isHidden(), !exported);
+    QCOMPARE(f.window.btnShow()->isHidden(), !exported);
+    QCOMPARE(f.window.exportedFile,
+             exported ? std::optional<QString>(outlines + QLatin1Char('/') + target) : std::nullopt);
+    // No temporary file is left, and nothing else is made.
+    QCOMPARE(filesUnder(f.fake.documents), before);
+    for (auto it = earlier.cbegin(); it != earlier.cend(); ++it) {
+        QFile file(it.key());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (exported)
+            QCOMPARE(readPng(it.key()).size(), QSize(201, 101));
+        else
+            QVERIFY2(file.readAll() == it.value(), qPrintable(it.key()));
+    }
 }
 
 void OutlineExportTest::unusableSizes_data()
