@@ -154,6 +154,16 @@ public:
     // `presetFile` is the file the document was read from: a rebuild from the same file keeps
     // the marks the user set (none known when empty).
     void LoadXml(const XmlDocument *doc, const QString &presetFile = QString());
+    // The load whose rows the list holds: the preset's display name and file, as LoadXml got
+    // them. None before the first load and once the list has been emptied.
+    struct ListedPreset {
+        QString name;
+        QString file;
+    };
+    const std::optional<ListedPreset> &listedPreset() const { return m_listedPreset; }
+    // Empties the list, for a preset whose file is missing: no other preset's slices are shown
+    // or exported under its name. Not a load: the user's marks stay with the file last loaded.
+    void removeListedSlices();
 
     // Hides the green check mark, then LOCATE: the last export no longer matches.
     void hideExportCheckMark();
@@ -197,6 +207,7 @@ private:
     bool m_markRedrawPending = false;
     // The marks the user set, kept across rebuilds of the list from the same preset file.
     UserMarks m_userMarks;
+    std::optional<ListedPreset> m_listedPreset;
     // The latest preview base, kept for a moment after each redraw (see the constructor).
     QImage m_previewBase;
     QTimer *m_previewBaseRelease = nullptr;

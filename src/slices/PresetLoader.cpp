@@ -72,6 +72,7 @@ void EdgemarkTool::LoadXml(const XmlDocument *doc, const QString &presetFile)
     // list comes.
     m_userMarks.listRebuilding();
     list.removeAllRows();
+    m_listedPreset = ListedPreset{strPresetName, presetFile};
     hideExportCheckMark();
 
     const XmlNode root = doc ? doc->documentElement() : XmlNode();
@@ -88,6 +89,14 @@ void EdgemarkTool::LoadXml(const XmlDocument *doc, const QString &presetFile)
     }
     m_userMarks.restore(list, presetFile);
 
+    cmdDrawSlices();
+}
+
+void EdgemarkTool::removeListedSlices()
+{
+    m_listedPreset.reset();
+    XMLList()->removeAllRows();
+    hideExportCheckMark();
     cmdDrawSlices();
 }
 

@@ -303,13 +303,33 @@ private:
         }
     }
 
+    // Whether the list holds the rows of a load for another preset than this tick's: another
+    // imported file, or another name from Arena. The preset's own file, deleted or caught in
+    // the middle of a save, is the same preset.
+    bool listsAnotherPreset() const
+    {
+        const std::optional<EdgemarkTool::ListedPreset> &listed = w.listedPreset();
+        if (!listed)
+            return false;
+        if (w.customFile)
+            return listed->file != m_presetFile;
+        return !textEquals(listed->name, m_presetDisplayName);
+    }
+
     // Loads the preset when its stamp changed. An end of the tick, when it ends here.
     std::optional<End> presetLoadStage()
     {
         // The stamp before the content: a save between the two is then seen on the next tick.
         // No stamp: no such file.
         const QString stamp = modificationStamp(m_presetFile);
-        if (stamp.isEmpty() || textEquals(stamp, w.strPresetTime))
+        if (stamp.isEmpty()) {
+            // The status line and the target name already follow the missing preset: the
+            // slices of another would be exported under its name.
+            if (listsAnotherPreset())
+                w.removeListedSlices();
+            return std::nullopt;
+        }
+        if (textEquals(stamp, w.strPresetTime))
             return std::nullopt;
         const QString thisVersion = version(m_presetFile, stamp);
         QByteArray bytes;

@@ -69,6 +69,8 @@ private slots:
     void skipRoads_data();
     void skipRoads();
     void presetChangedFromAToB();
+    void missingPresetFile_data();
+    void missingPresetFile();
     void importedFile_data();
     void importedFile();
     void importedFileNamedLikeThePreset();
@@ -363,17 +365,97 @@ void TestWatcherTick::presetChangedFromAToB()
     QCOMPARE(w->rows(), presetRows("Right", "Slice B"));
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: B"));
 
-    // A preset whose file does not exist yet: named at once, loaded when it appears.
+    // A preset whose file does not exist yet: named at once, with no slices of another
+    // preset, and loaded when it appears.
     tree->write(kAdvancedOutput, advancedOutputXml("C"));
     w->tick();
     QCOMPARE(w->strPresetName, QStringLiteral("C"));
     QVERIFY(w->strPresetTime.isEmpty());
-    QCOMPARE(w->rows(), presetRows("Right", "Slice B")); // the last preset loaded stays
+    QCOMPARE(w->rows(), QStringList());
     QCOMPARE(status(), QStringLiteral("COMP: Show > MAP: C"));
     tree->write(QStringLiteral("Presets/Advanced Output/C.xml"), presetXml("Mid", "Slice C"));
     w->tick();
     QCOMPARE(w->strPresetTime, tree->stamp(QStringLiteral("Presets/Advanced Output/C.xml")));
     QCOMPARE(w->rows(), presetRows("Mid", "Slice C"));
+}
+
+void TestWatcherTick::missingPresetFile_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("Arena switches to a preset whose file is missing") << "switch" << true;
+    QTest::newRow("the preset's own file deleted") << "delete" << false;
+    QTest::newRow("its own file deleted, then the composition saved") << "delete, save composition" << false;
+    QTest::newRow("an imported file deleted later") << "import, tick, delete" << false;
+    QTest::newRow("a file of the same name imported and deleted before the next tick")
+        << "import, delete" << true;
+    QTest::newRow("AdvancedOutput.xml missing: no name") << "no AdvancedOutput.xml" << true;
+    QTest::newRow("AdvancedOutput.xml half written") << "half-written AdvancedOutput.xml" << false;
+    QTest::newRow("the first tick of a run") << "first tick" << false;
+}
+
+// The status line and the target name follow a preset whose file is missing: the list may
+// not go on showing another preset's slices, which an export would write under its name.
+void TestWatcherTick::missingPresetFile()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, emptied);
+    writeStandardSet();
+    // Named like Arena's preset: emptying alone hides the check mark, no name change does.
+    const QString imported = tree->outside(QStringLiteral("Stage.xml"));
+    const auto import = [&] {
+        tree->write(imported, presetXml("Imported", "Slice I"));
+        fake->fileChoices << imported;
+        w->btnQuit_MouseUp(w->btnQuit(), 0, 0);
+    };
+    QStringList kept = presetRows("Left", "Slice A");
+    if (road == QLatin1String("first tick")) {
+        tree->write(kAdvancedOutput, advancedOutputXml("Gone"));
+        kept.clear();
+    } else {
+        if (road == QLatin1String("import, tick, delete")) {
+            import();
+            kept = presetRows("Imported", "Slice I");
+        }
+        w->tick();
+        QCOMPARE(w->rows(), kept);
+    }
+    w->GuiLabelFileExists()->setVisible(true);
+    w->btnShow()->setVisible(true);
+    const int draws = w->draws;
+
+    if (road == QLatin1String("switch")) {
+        tree->write(kAdvancedOutput, advancedOutputXml("Gone"));
+    } else if (road.startsWith(QLatin1String("delete"))) {
+        tree->remove(kStage);
+        if (road.endsWith(QLatin1String("composition"))) {
+            tree->write(kShow, compositionXml("1920", "1080"));
+            w->tick(); // ends early, emptying strPresetName: the next tick names Stage again
+        }
+    } else if (road == QLatin1String("import, tick, delete")) {
+        tree->remove(imported);
+    } else if (road == QLatin1String("import, delete")) {
+        import();
+        tree->remove(imported);
+    } else if (road == QLatin1String("no AdvancedOutput.xml")) {
+        tree->remove(kAdvancedOutput);
+    } else if (road == QLatin1String("half-written AdvancedOutput.xml")) {
+        tree->write(kAdvancedOutput, advancedOutputXml("Gone").left(60));
+    }
+    w->tick();
+    QCOMPARE(w->rows(), emptied ? QStringList() : kept);
+    QCOMPARE(w->draws, draws + (emptied ? 1 : 0));
+    if (emptied)
+        QVERIFY(w->GuiLabelFileExists()->isHidden() && w->btnShow()->isHidden());
+    QVERIFY(fake->messages.isEmpty());
+    QVERIFY(w->watching());
+    if (road.startsWith(QLatin1String("half-written")))
+        return; // read again on the next tick, and then a broken file
+    // An emptied list holds no preset's rows: later ticks while the file stays missing
+    // change nothing.
+    w->tick();
+    QCOMPARE(w->draws, draws + (emptied ? 1 : 0));
+    QVERIFY(fake->messages.isEmpty());
 }
 
 void TestWatcherTick::importedFile_data()

@@ -132,6 +132,7 @@ void TestWatcherUserMarks::marksSurviveRebuildsFromTheSameFile_data()
         QTest::addRow("%s, preset saved with a slice moved", from) << imported << "preset";
         QTest::addRow("%s, composition saved", from) << imported << "composition";
         QTest::addRow("%s, Config.xml saved", from) << imported << "config";
+        QTest::addRow("%s, a missing preset and back", from) << imported << "missing and back";
     }
 }
 
@@ -149,9 +150,27 @@ void TestWatcherUserMarks::marksSurviveRebuildsFromTheSameFile()
     QCOMPARE(marks(), (QStringList{"FRONT", "BG+", "Face+", "BACK", "BG+", "Edge-"}));
     toggle(2); // Front's Face off
     toggle(5); // Back's Edge on
-    const int draws = w->draws;
+    int draws = w->draws;
 
-    if (save == QLatin1String("preset")) {
+    if (save == QLatin1String("missing and back")) {
+        // The list is emptied for a preset whose file is missing; that is no load, and the
+        // marks stay for the file last loaded.
+        const QString missing = tree->outside(QStringLiteral("Gone.xml"));
+        if (imported) {
+            tree->write(missing, presetOf(kPreset));
+            import(missing);
+            tree->remove(missing);
+        } else {
+            tree->write(kAdvancedOutput, advancedOutputXml("Gone"));
+        }
+        w->tick();
+        QCOMPARE(marks(), QStringList());
+        draws = w->draws;
+        if (imported)
+            import(preset);
+        else
+            tree->write(kAdvancedOutput, advancedOutputXml("Stage"));
+    } else if (save == QLatin1String("preset")) {
         tree->write(preset, presetOf({{"Front", {{"BG"}, {"Face", true, 300}}}, {"Back", {{"BG"}, {"Edge", false}}}}));
     } else if (save == QLatin1String("composition")) {
         tree->write(kShow, compositionXml("1920", "1080"));
