@@ -14,8 +14,6 @@
 namespace edgemark {
 
 namespace {
-// Qt fills polygons of more points than this in two halves, each on its own.
-constexpr qsizetype kLongestWhole = 0xffff;
 // Below these, helper threads cost more than they save.
 constexpr qsizetype kHelperPoints = 4096;
 constexpr int kRowsPerHelper = 64;
@@ -159,11 +157,8 @@ public:
     {
     }
 
-    int firstRow() const { return m_first; }
-    int endRow() const { return m_end; }
-
-    // One polygon of at most kLongestWhole points, closed as Qt closes it: back to the first
-    // point unless the last one is (nearly) the same.
+    // One polygon of any number of points, closed as Qt closes it: back to the first point
+    // unless the last one is (nearly) the same.
     void fill(const QPointF *points, qsizetype count)
     {
         if (count <= 0)
@@ -281,77 +276,6 @@ private:
     std::vector<unsigned char> m_flips; // per column: crossed an odd number of times; kept clear
 };
 
-// Qt's halving of a long polygon at the median y: points above go into one half, the others
-// into the other, and where an edge crosses that line a point on it goes into both (or the end
-// of the edge that lies on it, compared loosely, into the other half). Only the halves asked
-// for are built. False where a half would not be shorter than the whole: Qt fills nothing then.
-bool halve(const QPointF *points, qsizetype count, double splitY, QList<QPointF> *halves[2])
-{
-    qsizetype sizes[2] = {0, 0};
-    const auto add = [&](int half, const QPointF &point) {
-        ++sizes[half];
-        if (halves[half])
-            halves[half]->append(point);
-    };
-    for (QList<QPointF> *half : {halves[0], halves[1]}) {
-        if (half)
-            half->reserve(count * 3 / 4);
-    }
-    const QPointF *last = points + count - 1;
-    for (const QPointF *p = points; p < points + count; last = p++) {
-        const int side = p->y() < splitY ? 1 : 0;
-        const int lastSide = last->y() < splitY ? 1 : 0;
-        if (side != lastSide) {
-            if (qFuzzyCompare(p->y(), splitY)) {
-                add(1 - side, *p);
-            } else if (qFuzzyCompare(last->y(), splitY)) {
-                add(side, *last);
-            } else {
-                const QPointF delta = *p - *last;
-                const QPointF crossing(p->x() + delta.x() * (splitY - p->y()) / delta.y(), splitY);
-                add(0, crossing);
-                add(1, crossing);
-            }
-        }
-        add(side, *p);
-    }
-    return sizes[0] < count && sizes[1] < count;
-}
-
-void fillPieces(RowFiller &filler, const QPointF *points, qsizetype count)
-{
-    if (count <= kLongestWhole) {
-        filler.fill(points, count);
-        return;
-    }
-    // The y at which Qt halves: the one at count / 2 in the order of y.
-    double splitY = 0;
-    {
-        std::vector<double> ys(static_cast<size_t>(count));
-        for (qsizetype i = 0; i < count; ++i)
-            ys[size_t(i)] = points[i].y();
-        const auto middle = ys.begin() + count / 2;
-        std::nth_element(ys.begin(), middle, ys.end());
-        splitY = *middle;
-    }
-    // The halves lie on either side of splitY (up to the loose comparison); a half that
-    // cannot reach the rows asked for is not built.
-    QList<QPointF> upper;
-    QList<QPointF> lower;
-    const double margin = 2 + std::abs(splitY) * 1e-9;
-    QList<QPointF> *halves[2] = {
-        filler.endRow() - 1 >= splitY - margin ? &upper : nullptr, // y >= splitY
-        filler.firstRow() <= splitY + margin ? &lower : nullptr,   // y < splitY
-    };
-    if (!halve(points, count, splitY, halves))
-        return;
-    if (halves[0])
-        fillPieces(filler, upper.constData(), upper.size());
-    upper = QList<QPointF>();
-    if (halves[1])
-        fillPieces(filler, lower.constData(), lower.size());
-}
-
 // Four or five points whose x and y take two values each at most: Qt's test for a rectangle
 // it fills as one is narrower, and every polygon it passes lies within this.
 bool mayBeRectangle(const QList<QPointF> &vertices)
@@ -407,7 +331,7 @@ bool fillPolygonOddEven(QImage &picture, const QList<QPointF> &vertices, QRgb co
         const int first = firstRow + int(qint64(rows) * band / bands);
         const int end = firstRow + int(qint64(rows) * (band + 1) / bands);
         RowFiller filler(target, first, end);
-        fillPieces(filler, vertices.constData(), count);
+        filler.fill(vertices.constData(), count);
     };
     if (bands == 1)
         fillBand(0);

@@ -10,10 +10,13 @@ class QPainter;
 namespace edgemark {
 
 // An aliased odd-even fill of a polygon in one opaque colour whose cost in a pixel row follows
-// the edges that cross the row, with the very pixels QPainter::drawPolygon(..., Qt::OddEvenFill)
-// gives with no pen, a solid brush, no antialiasing and no transform. Qt's own fill walks every
-// edge once per 64 rows and sorts each row's crossings in a tree that degenerates when many
-// edges cross: a star of 100,000 points took seconds.
+// the edges that cross the row. Up to 65,535 points it gives the very pixels
+// QPainter::drawPolygon(..., Qt::OddEvenFill) gives with no pen, a solid brush, no
+// antialiasing and no transform. Qt's own fill walks every edge once per 64 rows and sorts
+// each row's crossings in a tree that degenerates when many edges cross: a star of 100,000
+// points took seconds. Longer polygons Qt cuts in two at the median y, which changes their
+// shape, and fills nothing where that cut makes no half shorter; here they are filled whole,
+// by the same rule.
 
 // Fills rows firstRow .. endRow - 1 of an ARGB32 premultiplied picture; no other row is
 // touched. `helpers` lets a long polygon be filled by several threads at once. False, with

@@ -66,6 +66,24 @@ QList<QPointF> ellipseStar(int count, double outer, double inner)
     return star;
 }
 
+// The polygon with every vertical edge cut into `pieces` by points on it: the crossings of
+// pixel rows stay the same, so the fill does too, however many points that makes.
+QList<QPointF> verticalEdgesCut(const QList<QPointF> &polygon, int pieces)
+{
+    QList<QPointF> cut;
+    cut.reserve(polygon.size() * pieces);
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF from = polygon.at(i);
+        const QPointF to = polygon.at((i + 1) % polygon.size());
+        cut.append(from);
+        if (from.x() != to.x())
+            continue;
+        for (int piece = 1; piece < pieces; ++piece)
+            cut.append(QPointF(from.x(), from.y() + (to.y() - from.y()) * piece / pieces));
+    }
+    return cut;
+}
+
 QList<QPointF> scaled(QList<QPointF> unit, QSize size)
 {
     for (QPointF &point : unit)
@@ -89,43 +107,51 @@ void PolygonFillTest::matchesQtFill_data()
     QTest::addColumn<QList<QPointF>>("vertices");
     QTest::addColumn<bool>("unit");
     QTest::addColumn<bool>("own"); // false: left to Qt, which fills rectangles its own way
-    QTest::addColumn<bool>("qtGivesUp");
-    QTest::newRow("skewed quad") << points("3.25,2.5 28.875,6 30,19.25 5,22") << false << true << false;
-    QTest::newRow("quad on half pixels") << points("2.5,1.5 20.5,3.5 25.5,15.5 0.5,12.5") << false << true << false;
-    QTest::newRow("axis-aligned rectangle") << points("4.5,3.5 20.5,3.5 20.5,12.5 4.5,12.5") << false << false << false;
-    QTest::newRow("rectangle drawn the other way round") << points("4.5,12.5 20.5,12.5 20.5,3.5 4.5,3.5") << false << false << false;
-    QTest::newRow("rotated rectangle") << points("0.1,0.3 0.7,0.05 0.9,0.55 0.3,0.8") << true << true << false;
-    QTest::newRow("concave") << points("0.1,0.1 0.9,0.1 0.9,0.9 0.5,0.3 0.1,0.9") << true << true << false;
-    QTest::newRow("bow tie") << points("0.1,0.1 0.9,0.85 0.88,0.1 0.12,0.9") << true << true << false;
-    QTest::newRow("pentagram") << points("0.5,0.02 0.79,0.93 0.02,0.36 0.98,0.36 0.21,0.93") << true << true << false;
+    // What Qt fills to give the expected pixels, where it cannot fill the polygon itself.
+    QTest::addColumn<QList<QPointF>>("oracle");
+    const QList<QPointF> same; // the polygon itself
+    QTest::newRow("skewed quad") << points("3.25,2.5 28.875,6 30,19.25 5,22") << false << true << same;
+    QTest::newRow("quad on half pixels") << points("2.5,1.5 20.5,3.5 25.5,15.5 0.5,12.5") << false << true << same;
+    QTest::newRow("axis-aligned rectangle") << points("4.5,3.5 20.5,3.5 20.5,12.5 4.5,12.5") << false << false << same;
+    QTest::newRow("rectangle drawn the other way round") << points("4.5,12.5 20.5,12.5 20.5,3.5 4.5,3.5") << false << false << same;
+    QTest::newRow("rotated rectangle") << points("0.1,0.3 0.7,0.05 0.9,0.55 0.3,0.8") << true << true << same;
+    QTest::newRow("concave") << points("0.1,0.1 0.9,0.1 0.9,0.9 0.5,0.3 0.1,0.9") << true << true << same;
+    QTest::newRow("bow tie") << points("0.1,0.1 0.9,0.85 0.88,0.1 0.12,0.9") << true << true << same;
+    QTest::newRow("pentagram") << points("0.5,0.02 0.79,0.93 0.02,0.36 0.98,0.36 0.21,0.93") << true << true << same;
     QTest::newRow("touching and repeated points")
-        << points("0.1,0.1 0.1,0.1 0.5,0.5 0.9,0.1 0.9,0.9 0.5,0.5 0.5,0.5 0.1,0.9 0.1,0.1") << true << true << false;
+        << points("0.1,0.1 0.1,0.1 0.5,0.5 0.9,0.1 0.9,0.9 0.5,0.5 0.5,0.5 0.1,0.9 0.1,0.1") << true << true << same;
     // The last point so near the first that Qt leaves the contour open, yet on the other side
     // of a rounding step, so that the gap crosses row 10.
-    QTest::newRow("nearly closed") << points("20.2,10.4921875 40,30 60,10.6 20.2,10.49218749999") << false << true << false;
+    QTest::newRow("nearly closed") << points("20.2,10.4921875 40,30 60,10.6 20.2,10.49218749999") << false << true << same;
     QTest::newRow("fractions of 1/64 and beyond")
-        << points("1.0078125,0.4921875 29.9921875,1.5078125 17.2,23.71 0.015625,13.984375") << false << true << false;
+        << points("1.0078125,0.4921875 29.9921875,1.5078125 17.2,23.71 0.015625,13.984375") << false << true << same;
     QTest::newRow("negative and beyond the picture")
-        << points("-0.4,-0.2 1.3,0.1 0.8,1.5 1.6,0.9 -0.7,1.2 0.3,0.5") << true << true << false;
-    QTest::newRow("wholly left of the picture") << points("-40,2 -3,5 -9,20") << false << true << false;
-    QTest::newRow("far beyond the picture") << points("0,0 2000000,10 10,20") << false << false << false;
-    QTest::newRow("not a number") << points("0,0 nan,10 10,20") << false << false << false;
-    QTest::newRow("two points") << points("0.1,0.1 0.9,0.8") << true << true << false;
-    QTest::newRow("many-point star") << ellipseStar(5000, 0.47, 0.2) << true << true << false;
-    // Over 65,535 points Qt fills the halves above and below the median y each on its own,
-    // cutting the edges that cross it: here 8,000 teeth across a wavy line of 58,000 points.
-    QList<QPointF> halved;
-    for (int i = 0; i < 8000; ++i)
-        halved.append(QPointF(0.05 + 0.9 * i / 8000 + 0.002 * std::sin(i * 1.7),
-                              i % 2 ? 0.1 + std::fmod(i * 0.618, 0.05) : 0.9 - std::fmod(i * 0.377, 0.06)));
-    for (int i = 0; i < 58000; ++i)
-        halved.append(QPointF(0.95 - 0.9 * i / 58000, 0.5 + 0.02 * std::sin(i * 0.1)));
-    QTest::newRow("66,000 points, halved") << halved << true << true << false;
-    // A halving that would not make the polygon shorter: Qt fills nothing.
+        << points("-0.4,-0.2 1.3,0.1 0.8,1.5 1.6,0.9 -0.7,1.2 0.3,0.5") << true << true << same;
+    QTest::newRow("wholly left of the picture") << points("-40,2 -3,5 -9,20") << false << true << same;
+    QTest::newRow("far beyond the picture") << points("0,0 2000000,10 10,20") << false << false << same;
+    QTest::newRow("not a number") << points("0,0 nan,10 10,20") << false << false << same;
+    QTest::newRow("two points") << points("0.1,0.1 0.9,0.8") << true << true << same;
+    QTest::newRow("many-point star") << ellipseStar(5000, 0.47, 0.2) << true << true << same;
+    // Over 65,535 points Qt cuts a polygon in two at the median y, or gives up and fills
+    // nothing; here such polygons are filled whole. Their oracle is Qt's fill of the polygon
+    // before its vertical edges were cut into many.
+    // 2,000 teeth, upright on their left, slanted on their right, closed along their feet.
     QList<QPointF> comb;
-    for (int i = 0; i < 66000; ++i)
-        comb.append(QPointF(0.1 + 0.8 * i / 66000, i % 2 ? 0.2 : 0.8));
-    QTest::newRow("comb of 66,000 teeth") << comb << true << true << true;
+    for (int i = 0; i < 2000; ++i) {
+        const double left = 0.05 + 0.9 * i / 2000;
+        const double top = 0.1 + std::fmod(i * 0.618, 0.1);
+        comb << QPointF(left, 0.8) << QPointF(left, top) << QPointF(left + 0.9 / 8000, top)
+             << QPointF(left + 0.9 / 3000, 0.8);
+    }
+    QTest::newRow("comb of 76,000 points") << verticalEdgesCut(comb, 35) << true << true << comb;
+    // Spikes whose outer edges are upright, each cut into 200.
+    QList<QPointF> star;
+    for (int i = 0; i < 5000; ++i) {
+        const double angle = 2 * M_PI * i / 5000;
+        const QPointF outer(0.5 + 0.47 * std::cos(angle), 0.5 + 0.4 * std::sin(angle));
+        star << outer << QPointF(outer.x(), 0.5 + 0.15 * std::sin(angle + 0.3));
+    }
+    QTest::newRow("star of 1,000,000 points") << verticalEdgesCut(star, 200) << true << true << star;
 }
 
 void PolygonFillTest::matchesQtFill()
@@ -133,15 +159,17 @@ void PolygonFillTest::matchesQtFill()
     QFETCH(QList<QPointF>, vertices);
     QFETCH(bool, unit);
     QFETCH(bool, own);
-    QFETCH(bool, qtGivesUp);
-    const bool large = vertices.size() > 1000;
-    const QList<QSize> sizes = large ? QList<QSize>{{97, 61}, {160, 120}}
-                                     : QList<QSize>{{1, 1}, {31, 23}, {160, 120}, {333, 250}};
+    QFETCH(QList<QPointF>, oracle);
+    if (oracle.isEmpty())
+        oracle = vertices;
+    // Small pictures for the longest polygons, so that the test stays quick under the
+    // sanitizers.
+    const QList<QSize> sizes = vertices.size() > 500000 ? QList<QSize>{{1, 1}, {31, 23}}
+        : vertices.size() > 1000                        ? QList<QSize>{{97, 61}, {160, 120}}
+                                                        : QList<QSize>{{1, 1}, {31, 23}, {160, 120}, {333, 250}};
     for (const QSize size : sizes) {
         const QList<QPointF> polygon = unit ? scaled(vertices, size) : vertices;
-        if (qtGivesUp)
-            QTest::ignoreMessage(QtWarningMsg, "Polygon too complex for filling.");
-        const QImage expected = qtFill(polygon, size);
+        const QImage expected = qtFill(unit ? scaled(oracle, size) : oracle, size);
         QImage picture = background(size);
         QCOMPARE(fillPolygonOddEven(picture, polygon, kInk.rgba(), 0, size.height(), true), own);
         if (!own) {
