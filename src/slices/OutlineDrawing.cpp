@@ -40,6 +40,21 @@ QPen slicePen(std::int64_t lineWidth)
     return pen;
 }
 
+// Where an outline's pen draws around its path. The pen hangs right of and below its path (see
+// vertexShift), but Qt centres a wide pen on the path, so the path is drawn moved right and
+// down by `shift`. No point of the outline lies farther than `corner` from a vertex or an edge
+// of the unmoved path: the shift, and a mitred join, which Qt cuts off at miterLimit × width.
+struct PenReach {
+    double shift = 0;
+    double corner = 0;
+};
+
+PenReach penReach(const QPen &pen)
+{
+    const double width = pen.widthF();
+    return {pen.width() >= 2 ? width / 2 : 0.0, width / 2 + width * std::max(1.0, pen.miterLimit())};
+}
+
 // The pens and brushes of the slices, made once for each painter. Pens and brushes made from
 // a colour for every slice, and Qt's one shared empty pen and brush, which every thread
 // counts its uses of, cost more than drawing a small slice when several threads draw at once.
@@ -73,11 +88,10 @@ void fillPolygon(QPainter &painter, const SlicePolygon &polygon, const QBrush &b
 
 void outlinePolygon(QPainter &painter, const SlicePolygon &polygon, const SliceInks &inks)
 {
-    // The pen hangs right of and below the path, as on the toolkit the slices were first
-    // drawn with; with the vertices moved up and left by half the line width, the outline is
-    // centred on the slice's edge. Qt centres wide pens on the path, so shift it back.
+    // The vertices come moved up and left by half the line width, so that a pen hanging right
+    // of and below them is centred on the slice's edges; Qt's pen hangs that way once moved.
     const QPen &pen = inks.outline;
-    const double shift = pen.width() >= 2 ? pen.width() / 2.0 : 0.0;
+    const double shift = penReach(pen).shift;
     painter.translate(shift, shift);
     painter.setBrush(inks.empty);
     strokeClosedPolygon(painter, polygon.vertices, pen);
@@ -116,8 +130,7 @@ bool isNear(double value)
 }
 
 // The rows that the fills and the outline of a slice may touch: the vertices' rows, a pixel
-// or two for rounding, and for an outline its shift and the reach of its pen, whose mitred
-// corners Qt cuts off at miterLimit × width from their point.
+// or two for rounding, and for an outline the reach of its pen (penReach).
 RowSpan bodySpan(const QList<QPointF> &vertices, bool fill, const QPen &pen)
 {
     RowSpan span;
@@ -127,11 +140,7 @@ RowSpan bodySpan(const QList<QPointF> &vertices, bool fill, const QPen &pen)
         span.top = std::min(span.top, point.y());
         span.bottom = std::max(span.bottom, point.y());
     }
-    double reach = 3;
-    if (!fill) {
-        const double width = pen.widthF();
-        reach += width / 2 + width * std::max(1.0, pen.miterLimit());
-    }
+    const double reach = 3 + (fill ? 0.0 : penReach(pen).corner);
     span.top -= reach;
     span.bottom += reach;
     return span;
@@ -266,7 +275,7 @@ void paintSlices(QPainter &painter, const PreviewSlices &prepared, const Outline
 
 // Where the slices may draw, as boxes of pixels: all that the reduced preview has to draw and
 // read back. Fills lie within their vertices' box. An outline lies within its edges, moved by
-// its shift and widened by half its pen, and within its corners' reach (bodySpan's), which
+// its shift and widened by half its pen, and within its corners' reach (penReach's), which
 // holds a mitred corner; edges go in short pieces, so that a slanted one stays narrow. A long
 // outline counts as its whole box. A label lies within its rows and a margin of a whole font
 // size around its advance. None when something may reach anywhere, or when there are so many
@@ -280,10 +289,10 @@ std::optional<std::vector<QRect>> inkBoxes(const PreviewSlices &prepared,
     if (prepared.slices.size() > kMostSlices)
         return std::nullopt;
     const QPen pen = slicePen(settings.lineWidth);
-    const double width = pen.widthF();
-    const double corner = 3 + width / 2 + width * std::max(1.0, pen.miterLimit());
-    const double shift = pen.width() >= 2 ? width / 2 : 0.0; // as outlinePolygon shifts
-    const double edge = 3 + width / 2;
+    const PenReach reach = penReach(pen);
+    const double corner = 3 + reach.corner;
+    const double shift = reach.shift;
+    const double edge = 3 + pen.widthF() / 2;
     const QFontMetricsF metrics(labelFont(), device);
     const double labelMargin = labelFont().pixelSize();
     const auto box = [](double left, double top, double right, double bottom, double margin) {
@@ -454,8 +463,29 @@ void strokeClosedPolygon(QPainter &painter, const QList<QPointF> &vertices, cons
     }
     ring.append(ring.at(0)); // closing edge
     ring.append(ring.at(1)); // and the corner at the first point
+    // Clipped to a stripe of rows, Qt still strokes a piece whole before it clips: a piece that
+    // cannot reach the stripe is passed over, or every stripe would stroke the whole outline.
+    double top = -kInfinity;
+    double bottom = kInfinity;
+    if (painter.hasClipping()) {
+        const QRectF clip = painter.clipBoundingRect(); // in the painter's own coordinates
+        const double reach = 3 + penReach(pen).corner;
+        top = clip.top() - reach;
+        bottom = clip.bottom() + reach;
+    }
     for (qsizetype start = 0; start < corners; start += pieceEdges) {
         const qsizetype end = std::min(start + pieceEdges + 1, corners + 1); // last point
+        double low = kInfinity;
+        double high = -kInfinity;
+        bool near = true; // else left to Qt's own clipping
+        for (qsizetype i = start; i <= end; ++i) {
+            const double y = ring.at(i).y();
+            near = near && isNear(y);
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        if (near && (high < top || low > bottom))
+            continue;
         painter.drawPolyline(ring.constData() + start, int(end - start + 1));
     }
 }
