@@ -178,15 +178,6 @@ int openRegularFile(const QString &path)
 }
 } // namespace
 
-bool isReadableFile(const QString &path)
-{
-    const int fd = openRegularFile(path);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
-
 bool readWholeFile(const QString &path, QByteArray &bytes)
 {
     const int fd = openRegularFile(path);

@@ -28,11 +28,9 @@ QString modificationStamp(const QString &path);
 // The folder that holds the item.
 QString parentFolder(const QString &path);
 QString fileName(const QString &path);
-// Only regular files are read (symlinks followed): a FIFO, a device or a folder counts as a
-// file that cannot be read, and nothing waits on it.
-// Whether the file can be opened for reading, without reading it.
-bool isReadableFile(const QString &path);
-// Whole-file reads; false, and nothing read, when the file cannot be read.
+// Whole-file reads; false, and nothing read, when the file cannot be read. Only regular files
+// are read (symlinks followed): a FIFO, a device or a folder counts as a file that cannot be
+// read, and nothing waits on it.
 bool readWholeFile(const QString &path, QByteArray &bytes);
 bool readWholeTextFile(const QString &path, QString &text);
 // Creates the folder; an existing folder is no error. False when it cannot be made.

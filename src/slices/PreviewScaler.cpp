@@ -248,15 +248,15 @@ void LineKeepingScaler::addRows(const Band &band, const uchar *bits, qsizetype b
     for (int y = band.m_top; y < band.m_bottom; ++y) {
         const auto [from, to] = blockRowsWithin(y, band);
         const bool whole = from == m_firstRow[size_t(y)] && to == m_lastRow[size_t(y)];
-        Part part;
+        PartialRow partial;
         QRgb *out = nullptr;
         if (whole) {
             out = reinterpret_cast<QRgb *>(m_targetBits + y * m_targetBytesPerLine);
         } else {
-            part.targetRow = y;
-            part.firstSourceRow = from;
-            part.pixels.resize(size_t(width));
-            out = part.pixels.data();
+            partial.targetRow = y;
+            partial.firstSourceRow = from;
+            partial.pixels.resize(size_t(width));
+            out = partial.pixels.data();
         }
         const std::vector<Span> &spans = readSpans(y, band);
         // Row by row, each row's pieces left to right, the rows a few ahead asked for.
@@ -287,33 +287,35 @@ void LineKeepingScaler::addRows(const Band &band, const uchar *bits, qsizetype b
         }
         std::fill(out + x, out + width, m_background);
         if (!whole) {
-            const std::lock_guard<std::mutex> guard(m_partsLock);
-            m_parts.push_back(std::move(part));
+            const std::lock_guard<std::mutex> guard(m_partialRowsLock);
+            m_partialRows.push_back(std::move(partial));
         }
     }
 }
 
 QImage LineKeepingScaler::take()
 {
-    // Each straddling pixel takes the brightest of its parts, the upper part on a tie: within
-    // a part the first pixel in row order already won, and every row of an upper part comes
-    // before the rows of a lower one.
-    std::sort(m_parts.begin(), m_parts.end(), [](const Part &a, const Part &b) {
-        return a.targetRow != b.targetRow ? a.targetRow < b.targetRow : a.firstSourceRow < b.firstSourceRow;
-    });
-    for (size_t i = 0; i < m_parts.size();) {
-        const int y = m_parts[i].targetRow;
+    // Each straddling pixel takes the brightest of its partial rows, the upper one on a tie:
+    // within a partial row the first pixel in row order already won, and every source row of
+    // an upper one comes before those of a lower one.
+    std::sort(m_partialRows.begin(), m_partialRows.end(),
+              [](const PartialRow &a, const PartialRow &b) {
+                  return a.targetRow != b.targetRow ? a.targetRow < b.targetRow
+                                                    : a.firstSourceRow < b.firstSourceRow;
+              });
+    for (size_t i = 0; i < m_partialRows.size();) {
+        const int y = m_partialRows[i].targetRow;
         auto *out = reinterpret_cast<QRgb *>(m_targetBits + y * m_targetBytesPerLine);
-        std::memcpy(out, m_parts[i].pixels.data(), size_t(m_target.width()) * sizeof(QRgb));
-        for (++i; i < m_parts.size() && m_parts[i].targetRow == y; ++i) {
-            const QRgb *lower = m_parts[i].pixels.data();
+        std::memcpy(out, m_partialRows[i].pixels.data(), size_t(m_target.width()) * sizeof(QRgb));
+        for (++i; i < m_partialRows.size() && m_partialRows[i].targetRow == y; ++i) {
+            const QRgb *lower = m_partialRows[i].pixels.data();
             for (int x = 0; x < m_target.width(); ++x) {
                 if (brightness(lower[x]) > brightness(out[x]))
                     out[x] = lower[x];
             }
         }
     }
-    m_parts.clear();
+    m_partialRows.clear();
     return std::move(m_target);
 }
 

@@ -21,7 +21,7 @@ QImage scaleKeepingLines(const QImage &picture, int width, int height);
 
 // The same reduction fed in bands of source rows, each band reduced right after it is drawn,
 // possibly on several threads at once. A pixel whose block straddles bands is finished in
-// take(), from the parts of it that each band found.
+// take(), from the partial rows that each band found.
 class LineKeepingScaler {
 public:
     // Makes the result picture; throws PictureError when its memory cannot be had.
@@ -75,7 +75,8 @@ private:
     std::pair<int, int> blockRowsWithin(int targetRow, const Band &band) const;
     const std::vector<Span> &readSpans(int targetRow, const Band &band) const;
 
-    struct Part {
+    // A target row reduced from only the source rows of its block that one band holds.
+    struct PartialRow {
         int targetRow = 0;
         int firstSourceRow = 0;
         std::vector<QRgb> pixels;
@@ -99,8 +100,8 @@ private:
     };
     std::vector<Cover> m_ink;
     std::vector<Span> m_everything;
-    std::mutex m_partsLock;
-    std::vector<Part> m_parts;
+    std::mutex m_partialRowsLock;
+    std::vector<PartialRow> m_partialRows;
 };
 
 } // namespace edgemark

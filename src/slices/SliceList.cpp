@@ -16,9 +16,8 @@ constexpr int kTagRole = Qt::UserRole + 1;
 constexpr int kMarkColumnWidth = 30;
 constexpr int kTextIndent = 4;
 
-// Paints every cell through the list's two paint events, like the list box the program was
-// designed for: the background handler paints the whole cell, then the text handler sets how
-// the list draws the cell's text.
+// Paints every cell through the list's two paint events: the background handler paints the
+// whole cell, then the text handler sets how the list draws the cell's text.
 class SliceCellDelegate : public QStyledItemDelegate {
 public:
     explicit SliceCellDelegate(SliceList *list) : QStyledItemDelegate(list), m_list(list) {}
@@ -95,7 +94,8 @@ void CellGraphics::fillRect(double x, double y, double w, double h)
 
 void CellGraphics::drawRect(double x, double y, double w, double h)
 {
-    // The pen lies inside the rectangle, like a rectangle outline on the designed toolkit.
+    // The border lies inside the rectangle, a pen's width thick along each side: a cell's lines
+    // cover exactly the pixels the handler names, and none of the neighbouring cells'.
     const double pw = std::max(1.0, PenWidth);
     fillRect(x, y, w, pw);
     fillRect(x, y + h - pw, w, pw);

@@ -137,7 +137,6 @@ private slots:
             QVERIFY(QDir().mkpath(path));
         }
         const QString item = childByName(tmp.path(), "item");
-        QCOMPARE(isReadableFile(item), readable);
         QByteArray bytes;
         QCOMPARE(readWholeFile(item, bytes), readable);
         if (readable)
