@@ -42,8 +42,8 @@ QPen slicePen(std::int64_t lineWidth)
 
 // Where an outline's pen draws around its path. The pen hangs right of and below its path (see
 // vertexShift), but Qt centres a wide pen on the path, so the path is drawn moved right and
-// down by `shift`. No point of the outline lies farther than `corner` from a vertex or an edge
-// of the unmoved path: the shift, and a mitred join, which Qt cuts off at miterLimit × width.
+// down by `shift`. Along x and along y, no point of the outline lies farther than `corner` from
+// the unmoved path: the shift, and a mitred join, which Qt cuts off at miterLimit × width.
 struct PenReach {
     double shift = 0;
     double corner = 0;
